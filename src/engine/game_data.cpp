@@ -1,0 +1,75 @@
+#include "engine/game_data.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace zd {
+
+Json read_json_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LoadError(file.string() + ": cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return Json::parse(ss.str());
+  } catch (const Json::parse_error& e) {
+    throw LoadError(file.string() + ": not valid JSON: " + e.what());
+  }
+}
+
+void merge_json(Json& base, const Json& patch) {
+  if (!base.is_object() || !patch.is_object()) {
+    base = patch;
+    return;
+  }
+  for (auto it = patch.begin(); it != patch.end(); ++it) {
+    if (base.contains(it.key()) && base[it.key()].is_object() && it.value().is_object())
+      merge_json(base[it.key()], it.value());
+    else
+      base[it.key()] = it.value();
+  }
+}
+
+GameData GameData::load(const std::filesystem::path& dir) {
+  GameData g;
+  g.dir = dir;
+  g.prefab_dir = dir / "prefabs";
+  const auto build_file = dir / "build.json";
+  const Json j = read_json_file(build_file);
+  const std::string where = build_file.string() + ": ";
+  if (!j.is_object()) throw LoadError(where + "expected an object");
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "scenes" && it.key() != "first" && it.key() != "deployment")
+      throw LoadError(where + "unknown member \"" + it.key() + "\"");
+  if (!j.contains("scenes") || !j["scenes"].is_array())
+    throw LoadError(where + "\"scenes\" must be a list of scene names");
+  for (const auto& s : j["scenes"]) {
+    if (!s.is_string()) throw LoadError(where + "\"scenes\": every entry must be a scene name");
+    const std::string name = s.get<std::string>();
+    const auto file = dir / "scenes" / (name + ".json");
+    if (!std::filesystem::exists(file))
+      throw LoadError(where + "scene \"" + name + "\" has no file " + file.string());
+    g.build.push_back(name);
+    g.scene_files[name] = file;
+  }
+  if (j.contains("first")) {
+    if (!j["first"].is_string()) throw LoadError(where + "\"first\" must be a scene name");
+    g.first = j["first"].get<std::string>();
+    if (g.index_of(g.first) < 0) throw LoadError(where + "\"first\" names no scene of the build: " + g.first);
+  } else if (!g.build.empty()) {
+    g.first = g.build.front();
+  }
+  if (j.contains("deployment")) {
+    if (!j["deployment"].is_object()) throw LoadError(where + "\"deployment\" must be an object");
+    g.deployment = j["deployment"];
+  }
+  return g;
+}
+
+int GameData::index_of(std::string_view scene) const {
+  for (size_t i = 0; i < build.size(); ++i)
+    if (build[i] == scene) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace zd

@@ -1,0 +1,94 @@
+#pragma once
+// Builds scene objects from scene data through the type registry: a whole
+// scene (staged, so a failed load leaves the running scene as it was) or a
+// copy of a template at run time.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/game_data.hpp"
+#include "engine/world.hpp"
+#include "platform/registry.hpp"
+
+namespace zd {
+
+struct SceneContext {
+  std::filesystem::path file;
+  Json scene;  // the scene file as read, kept for copies of scene objects
+  std::filesystem::path prefab_dir;
+  std::map<std::string, MaterialRef> materials;
+  std::map<std::string, SceneObject> ids;
+  std::map<std::string, const Json*> defs;  // scene object descriptions by id
+  std::map<std::string, Template> prefabs;
+};
+
+struct TemplateData {
+  Json def;
+  std::string origin;  // where the description came from, for messages
+  std::weak_ptr<SceneContext> context;
+  bool scene_copy = false;
+};
+
+struct LoadedScene {
+  std::vector<SceneObject> roots;
+  std::shared_ptr<SceneContext> context;
+  MaterialRef sky;
+};
+
+// What a scene's bindings and parts need from the engine.
+struct BuilderHooks {
+  std::function<void(const std::string& scene)> load_scene;
+  AudioOutput* audio_output = nullptr;
+};
+
+class SceneBuilder {
+ public:
+  SceneBuilder(World& world, const TypeRegistry& types, BuilderHooks hooks)
+      : world_(world), types_(types), hooks_(std::move(hooks)) {}
+
+  // Builds every object of a scene file as staged objects. Throws LoadError
+  // naming the file, the object and the field; the caller then discards
+  // what was staged.
+  LoadedScene build_scene(const Json& scene, const std::filesystem::path& file,
+                          const std::filesystem::path& prefab_dir);
+
+  // Copies a template into the running scene at a world position and rotation.
+  SceneObject instantiate(const Template& t, Vec3 position, Quat rotation);
+
+ private:
+  struct Scope;
+  struct PendingComponent {
+    Component* component;
+    const Json* def;
+    std::string object_id;
+    Scope* scope;
+  };
+  struct PendingButton {
+    SceneObject object;
+    const Json* bindings;
+    std::string object_id;
+    Scope* scope;
+  };
+  struct Build;
+
+  SceneObject build_object(const Json& def, SceneObject parent, Scope& scope, Build& build);
+  void finish(Build& build);
+  void apply_parts(const Json& def, ObjectRecord& r, const std::string& where,
+                   const SceneContext& ctx);
+  Template prefab(const std::string& name, const std::shared_ptr<SceneContext>& ctx);
+  void validate_template(const std::shared_ptr<const TemplateData>& t,
+                         const std::shared_ptr<SceneContext>& ctx);
+  SceneObject build_template(const TemplateData& t, const std::shared_ptr<SceneContext>& ctx,
+                             Build& build);
+
+  World& world_;
+  const TypeRegistry& types_;
+  BuilderHooks hooks_;
+  std::set<std::string> validating_;
+};
+
+}  // namespace zd

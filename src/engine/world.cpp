@@ -1,0 +1,462 @@
+#include "engine/world.hpp"
+
+#include <algorithm>
+
+namespace zd {
+
+namespace {
+constexpr uint32_t kNone = UINT32_MAX;
+constexpr double kDueEpsilon = 1e-9;
+}  // namespace
+
+World::World(Services& services, WorldHooks hooks) : services_(services), hooks_(std::move(hooks)) {}
+
+World::~World() {
+  // Coroutine frames first: they may hold handles into the objects.
+  sequences_.clear();
+  slots_.clear();
+}
+
+SceneObject World::handle(uint32_t index) const {
+  if (index >= slots_.size() || !slots_[index]->alive) return {};
+  return SceneObject(const_cast<World*>(this), index, slots_[index]->generation);
+}
+
+ObjectRecord* World::record(const SceneObject& o) {
+  if (o.world() != this || o.index() >= slots_.size()) return nullptr;
+  ObjectRecord* r = slots_[o.index()].get();
+  return r->alive && r->generation == o.generation() ? r : nullptr;
+}
+
+const ObjectRecord* World::record(const SceneObject& o) const {
+  return const_cast<World*>(this)->record(o);
+}
+
+size_t World::object_count() const {
+  size_t n = 0;
+  for (uint32_t i : order_)
+    if (slots_[i]->alive && !slots_[i]->staged) ++n;
+  return n;
+}
+
+SceneObject World::create_object(std::string name, SceneObject parent, bool staged) {
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back(std::make_unique<ObjectRecord>());
+  }
+  auto& slot = slots_[index];
+  const uint32_t generation = slot->generation;
+  *slot = ObjectRecord{};
+  slot->generation = generation;
+  slot->alive = true;
+  slot->staged = staged;
+  slot->name = std::move(name);
+  if (ObjectRecord* p = record(parent)) {
+    slot->parent = parent.index();
+    p->children.push_back(index);
+    slot->active_in_hierarchy = p->active_in_hierarchy;
+  }
+  if (!staged) order_.push_back(index);
+  return handle(index);
+}
+
+void World::free_slot(uint32_t index) {
+  auto& slot = slots_[index];
+  const uint32_t next_generation = slot->generation + 1;
+  *slot = ObjectRecord{};
+  slot->generation = next_generation == 0 ? 1 : next_generation;
+  free_.push_back(index);
+}
+
+Component* World::add_component(const SceneObject& o, const TypeInfo& type) {
+  ObjectRecord* r = record(o);
+  if (!r) return nullptr;
+  auto c = type.create();
+  c->object_ = o;
+  c->services_ = &services_;
+  c->type_ = &type;
+  Component* raw = c.get();
+  r->owned.push_back(std::move(c));
+  r->components.push_back(raw);
+  if (!r->staged) {
+    components_.push_back(raw);
+    if (r->active_in_hierarchy) create_component(*raw);
+  }
+  return raw;
+}
+
+void World::create_component(Component& c) {
+  if (c.created_ || !c.enabled) return;
+  c.created_ = true;
+  if (!c.start_queued_) {
+    c.start_queued_ = true;
+    pending_start_.push_back(&c);
+  }
+  c.on_create();
+}
+
+void World::create_components_of(uint32_t index) {
+  ObjectRecord& r = *slots_[index];
+  // A creation routine may add components to its own object.
+  for (size_t i = 0; i < r.components.size(); ++i) {
+    Component* c = r.components[i];
+    if (r.alive && r.active_in_hierarchy) create_component(*c);
+  }
+}
+
+void World::refresh_activity(uint32_t index, bool parent_active) {
+  ObjectRecord& r = *slots_[index];
+  const bool was = r.active_in_hierarchy;
+  r.active_in_hierarchy = parent_active && r.active_self;
+  if (was && !r.active_in_hierarchy) {
+    for (Component* c : r.components) stop_sequences(*c);
+  }
+  const auto children = r.children;
+  for (uint32_t child : children) refresh_activity(child, r.active_in_hierarchy);
+}
+
+void World::set_active(const SceneObject& o, bool active) {
+  ObjectRecord* r = record(o);
+  if (!r || r->active_self == active) return;
+  r->active_self = active;
+  const bool parent_active = r->parent == kNone || slots_[r->parent]->active_in_hierarchy;
+  const bool before = r->active_in_hierarchy;
+  refresh_activity(o.index(), parent_active);
+  if (!before && r->active_in_hierarchy && !r->staged) {
+    // Creation routines of objects that become active run at once, parents
+    // before children.
+    std::vector<uint32_t> subtree;
+    collect_subtree(o.index(), subtree);
+    for (uint32_t i : subtree)
+      if (slots_[i]->alive && slots_[i]->active_in_hierarchy) create_components_of(i);
+  }
+}
+
+void World::collect_subtree(uint32_t index, std::vector<uint32_t>& out) const {
+  out.push_back(index);
+  for (uint32_t child : slots_[index]->children) collect_subtree(child, out);
+}
+
+void World::commit_staged(const std::vector<SceneObject>& roots_in_order) {
+  std::vector<uint32_t> subtree;
+  for (const SceneObject& root : roots_in_order)
+    if (record(root)) collect_subtree(root.index(), subtree);
+  for (uint32_t i : subtree) {
+    ObjectRecord& r = *slots_[i];
+    r.staged = false;
+    order_.push_back(i);
+    for (Component* c : r.components) components_.push_back(c);
+  }
+  for (uint32_t i : subtree)
+    if (slots_[i]->alive && slots_[i]->active_in_hierarchy) create_components_of(i);
+}
+
+void World::discard_staged() {
+  for (uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i]->alive && slots_[i]->staged) free_slot(i);
+}
+
+void World::discard_staged_subtree(const SceneObject& root) {
+  ObjectRecord* r = record(root);
+  if (!r || !r->staged) return;
+  std::vector<uint32_t> subtree;
+  collect_subtree(root.index(), subtree);
+  if (r->parent != kNone && slots_[r->parent]->alive) std::erase(slots_[r->parent]->children, root.index());
+  for (uint32_t i : subtree) free_slot(i);
+}
+
+void World::clear() {
+  // Destroy routines run in scene order, while every object still exists.
+  for (uint32_t i : order_)
+    if (slots_[i]->alive && !slots_[i]->staged) destroy_components_of(i);
+  sequences_.clear();
+  calls_.clear();
+  pending_start_.clear();
+  components_.clear();
+  for (uint32_t i : order_)
+    if (slots_[i]->alive && !slots_[i]->staged) free_slot(i);
+  order_.clear();
+  removals_pending_ = false;
+}
+
+Vec3 World::world_position(uint32_t index) const {
+  const ObjectRecord& r = *slots_[index];
+  if (r.parent == kNone) return r.position;
+  const ObjectRecord& p = *slots_[r.parent];
+  const Vec3 scaled{r.position.x * p.scale.x, r.position.y * p.scale.y, r.position.z * p.scale.z};
+  return world_position(r.parent) + world_rotation(r.parent) * scaled;
+}
+
+Quat World::world_rotation(uint32_t index) const {
+  const ObjectRecord& r = *slots_[index];
+  if (r.parent == kNone) return r.rotation;
+  return (world_rotation(r.parent) * r.rotation).normalized();
+}
+
+void World::set_world_position(uint32_t index, Vec3 p) {
+  ObjectRecord& r = *slots_[index];
+  if (r.parent == kNone) {
+    r.position = p;
+    return;
+  }
+  const ObjectRecord& parent = *slots_[r.parent];
+  const Vec3 local = world_rotation(r.parent).inverse() * (p - world_position(r.parent));
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  r.position = {div(local.x, parent.scale.x), div(local.y, parent.scale.y),
+                div(local.z, parent.scale.z)};
+}
+
+void World::set_world_rotation(uint32_t index, Quat q) {
+  ObjectRecord& r = *slots_[index];
+  r.rotation = r.parent == kNone ? q : (world_rotation(r.parent).inverse() * q).normalized();
+}
+
+// --- removal ---------------------------------------------------------------
+
+void World::mark_removal(const SceneObject& o) {
+  if (ObjectRecord* r = record(o)) {
+    r->pending_removal = true;
+    removals_pending_ = true;
+  }
+}
+
+void World::remove_after(const SceneObject& o, double seconds) {
+  if (!record(o)) return;
+  TimedCall t;
+  t.removal = o;
+  t.due = now_ + seconds;
+  t.seq = next_seq_++;
+  calls_.push_back(std::move(t));
+}
+
+void World::destroy_components_of(uint32_t index) {
+  ObjectRecord& r = *slots_[index];
+  for (size_t i = 0; i < r.components.size(); ++i) {
+    Component* c = r.components[i];
+    stop_sequences(*c);
+    if (c->created_) c->on_destroy();
+  }
+}
+
+void World::process_removals() {
+  while (removals_pending_) {
+    removals_pending_ = false;
+    std::vector<uint32_t> doomed;
+    for (uint32_t i : order_)
+      if (slots_[i]->alive && slots_[i]->pending_removal) {
+        // A child of a doomed parent goes with it.
+        const bool parent_doomed =
+            std::find(doomed.begin(), doomed.end(), slots_[i]->parent) != doomed.end();
+        if (!parent_doomed) collect_subtree(i, doomed);
+      }
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    if (doomed.empty()) break;
+    for (uint32_t i : doomed) destroy_components_of(i);
+    // Destroy routines may have started sequences; those of doomed
+    // components end here too.
+    for (uint32_t i : doomed)
+      for (Component* c : slots_[i]->components) stop_sequences(*c);
+    std::erase_if(sequences_, [](const auto& s) { return s->cancelled; });
+    for (uint32_t i : doomed) {
+      ObjectRecord& r = *slots_[i];
+      if (r.parent != kNone && slots_[r.parent]->alive) std::erase(slots_[r.parent]->children, i);
+      for (Component* c : r.components) std::erase(pending_start_, c);
+    }
+    for (uint32_t i : doomed) free_slot(i);
+    std::erase_if(order_, [&](uint32_t i) { return !slots_[i]->alive; });
+    components_dirty_ = true;
+  }
+  if (components_dirty_) compact_components();
+}
+
+void World::compact_components() {
+  components_.clear();
+  for (uint32_t i : order_)
+    if (slots_[i]->alive && !slots_[i]->staged)
+      for (Component* c : slots_[i]->components) components_.push_back(c);
+  components_dirty_ = false;
+}
+
+// --- timed calls and sequences -----------------------------------------------
+
+void World::invoke(Component& c, std::string_view op, double first, std::optional<double> period) {
+  const OpInfo* info = c.type_ ? c.type_->op(op) : nullptr;
+  if (!info || info->arity != 0) {
+    if (hooks_.warning)
+      hooks_.warning("timed call of unknown operation " + std::string(op) + " on " +
+                     (c.type_ ? c.type_->name : std::string("?")));
+    return;
+  }
+  struct NoRefs final : Resolver {
+    SceneObject object(const std::string&) override { return {}; }
+    MaterialRef material(const std::string&) override { return {}; }
+    Template prefab(const std::string&) override { return {}; }
+    Template copy_of(const std::string&) override { return {}; }
+    bool has_component(SceneObject, const std::string&) override { return false; }
+    Json token(SceneObject) override { return nullptr; }
+    Json token(const MaterialRef&) override { return nullptr; }
+  } none;
+  TimedCall t;
+  t.component = &c;
+  t.alive = c.alive();
+  t.call = info->bind(Json::array(), none);
+  t.due = now_ + first;
+  t.period = period;
+  t.seq = next_seq_++;
+  calls_.push_back(std::move(t));
+}
+
+void World::cancel_invokes(Component& c) {
+  for (auto& t : calls_)
+    if (t.component == &c) t.dead = true;
+}
+
+void World::schedule_wait(RunningSequence& r, double now, uint64_t frame) {
+  const Wait& w = r.sequence.wait();
+  r.due = now + (w.kind == Wait::Kind::Seconds ? w.seconds : 0.0);
+  r.frame = frame;
+}
+
+void World::start_sequence(Component& c, Sequence s) {
+  if (s.done()) return;
+  auto r = std::make_unique<RunningSequence>();
+  r->component = &c;
+  r->alive = c.alive();
+  r->sequence = std::move(s);
+  schedule_wait(*r, now_, frame_);
+  sequences_.push_back(std::move(r));
+}
+
+void World::stop_sequences(const Component& c) {
+  for (auto& s : sequences_)
+    if (s->component == &c) s->cancelled = true;
+}
+
+void World::run_timers(bool clock_running) {
+  if (!clock_running) return;
+  // Calls due now, each at most once this frame, earliest first.
+  std::vector<size_t> due;
+  for (size_t i = 0; i < calls_.size(); ++i)
+    if (!calls_[i].dead && calls_[i].due <= now_ + kDueEpsilon) due.push_back(i);
+  std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) {
+    return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due
+                                          : calls_[a].seq < calls_[b].seq;
+  });
+  std::vector<uint64_t> due_seqs;
+  for (size_t i : due) due_seqs.push_back(calls_[i].seq);
+  for (uint64_t seq : due_seqs) {
+    // Calls may add calls (and so move the vector): find by sequence number.
+    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const TimedCall& t) { return t.seq == seq; });
+    if (it == calls_.end() || it->dead) continue;
+    if (!it->component) {
+      mark_removal(it->removal);
+      it->dead = true;
+      continue;
+    }
+    if (it->alive.expired()) {
+      it->dead = true;
+      continue;
+    }
+    Component* c = it->component;
+    auto call = it->call;
+    if (it->period)
+      it->due += *it->period;
+    else
+      it->dead = true;
+    call(*c);
+  }
+  std::erase_if(calls_, [](const TimedCall& t) { return t.dead || (t.component && t.alive.expired()); });
+
+  const size_t count = sequences_.size();
+  for (size_t i = 0; i < count && i < sequences_.size(); ++i) {
+    RunningSequence* r = sequences_[i].get();
+    if (r->cancelled || r->alive.expired()) {
+      r->cancelled = true;
+      continue;
+    }
+    const Wait& w = r->sequence.wait();
+    const bool ready = w.kind == Wait::Kind::Frame ? frame_ > r->frame
+                                                   : now_ + kDueEpsilon >= r->due;
+    if (!ready) continue;
+    r->sequence.resume();
+    // The vector may have grown during the step; re-fetch by index.
+    r = sequences_[i].get();
+    if (r->sequence.done())
+      r->cancelled = true;
+    else
+      schedule_wait(*r, now_, frame_);
+  }
+  std::erase_if(sequences_, [](const auto& s) { return s->cancelled; });
+}
+
+// --- frame phases --------------------------------------------------------------
+
+void World::start_pending() {
+  std::vector<Component*> queue;
+  queue.swap(pending_start_);
+  for (Component* c : queue) {
+    if (c->started_) continue;
+    if (!c->is_active_and_enabled()) {
+      pending_start_.push_back(c);  // starts once it is active again
+      continue;
+    }
+    c->started_ = true;
+    c->on_start();
+  }
+}
+
+void World::run_physics_step() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->is_active_and_enabled()) c->on_physics_step();
+  }
+}
+
+void World::run_frame_routines() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->is_active_and_enabled()) c->on_frame();
+  }
+}
+
+std::vector<Component*> World::components_in_scene_order() const {
+  std::vector<Component*> out;
+  for (uint32_t i : order_) {
+    const ObjectRecord& r = *slots_[i];
+    if (r.alive && !r.staged && !r.pending_removal && r.active_in_hierarchy)
+      for (Component* c : r.components)
+        if (c->enabled) out.push_back(c);
+  }
+  return out;
+}
+
+void World::deliver(const SceneObject& to, const SceneObject& other,
+                    void (Component::*fn)(SceneObject)) {
+  ObjectRecord* r = record(to);
+  if (!r) return;
+  const auto list = r->components;
+  for (Component* c : list)
+    if (record(to) && c->created_ && c->is_active_and_enabled()) (c->*fn)(other);
+}
+
+void World::deliver_trigger(const SceneObject& volume, const SceneObject& other, TriggerPhase phase) {
+  auto fn = phase == TriggerPhase::Enter  ? &Component::on_trigger_enter
+            : phase == TriggerPhase::Stay ? &Component::on_trigger_stay
+                                          : &Component::on_trigger_exit;
+  deliver(volume, other, fn);
+  deliver(other, volume, fn);
+}
+
+void World::deliver_collision(const SceneObject& a, const SceneObject& b) {
+  deliver(a, b, &Component::on_collision_begin);
+  deliver(b, a, &Component::on_collision_begin);
+}
+
+}  // namespace zd

@@ -1,0 +1,181 @@
+#pragma once
+// The objects and components of the running scene, their timed calls and
+// sequences, and the phases of a frame that act on them. Objects live in
+// slots with generations, so a handle to a removed object reads as missing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/object.hpp"
+#include "platform/registry.hpp"
+
+namespace zd {
+
+struct ObjectRecord {
+  uint32_t generation = 1;
+  bool alive = false;
+  // Built by a scene load that has not committed yet: invisible to searches.
+  bool staged = false;
+  bool pending_removal = false;
+  std::string id;
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active_self = true;
+  bool active_in_hierarchy = true;
+  uint32_t parent = UINT32_MAX;
+  std::vector<uint32_t> children;
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale{1, 1, 1};
+
+  std::optional<Rect> rect;
+  std::optional<Button> button;
+  std::optional<TextLabel> text;
+  std::optional<InputField> input;
+  std::optional<Slider> slider;
+  std::optional<Sprite> sprite;
+  std::optional<Renderer> renderer;
+  std::optional<AudioSource> audio;
+  std::optional<Collider> collider;
+  std::optional<Body> body;
+  std::optional<CameraPart> camera;
+  std::optional<MoverPart> mover;
+  std::optional<AnimationPart> animation;
+  std::optional<VideoPart> video;
+
+  std::vector<std::unique_ptr<Component>> owned;
+  std::vector<Component*> components;
+};
+
+// What the world tells its owner about, so the engine can record it.
+struct WorldHooks {
+  std::function<void(std::string_view)> warning;
+};
+
+class World {
+ public:
+  explicit World(Services& services, WorldHooks hooks = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Services& services() const { return services_; }
+
+  // --- objects -------------------------------------------------------------
+  SceneObject create_object(std::string name, SceneObject parent = {}, bool staged = false);
+  ObjectRecord* record(const SceneObject& o);
+  const ObjectRecord* record(const SceneObject& o) const;
+  SceneObject handle(uint32_t index) const;
+  void set_active(const SceneObject& o, bool active);
+  Component* add_component(const SceneObject& o, const TypeInfo& type);
+  // Objects of the scene in scene order, staged ones excluded.
+  template <class F>
+  void for_each_object(F&& f) const {
+    for (uint32_t i : order_)
+      if (slots_[i]->alive && !slots_[i]->staged) f(handle(i));
+  }
+  size_t object_count() const;
+
+  // Makes staged objects part of the scene: they join the scene order and
+  // the components of active ones are created, in file order.
+  void commit_staged(const std::vector<SceneObject>& roots_in_order);
+  // Drops staged objects without running any routine: nothing of them was
+  // ever part of the scene.
+  void discard_staged();
+  // Drops one staged object and its children, as if never built.
+  void discard_staged_subtree(const SceneObject& root);
+  // Runs every destroy routine and empties the world.
+  void clear();
+
+  Vec3 world_position(uint32_t index) const;
+  Quat world_rotation(uint32_t index) const;
+  void set_world_position(uint32_t index, Vec3 p);
+  void set_world_rotation(uint32_t index, Quat q);
+
+  // --- removal -------------------------------------------------------------
+  void mark_removal(const SceneObject& o);
+  void remove_after(const SceneObject& o, double seconds);
+  // Removes the marked objects, running their destroy routines.
+  void process_removals();
+
+  // --- timed calls and sequences ------------------------------------------
+  void invoke(Component& c, std::string_view op, double first, std::optional<double> period);
+  void cancel_invokes(Component& c);
+  void start_sequence(Component& c, Sequence s);
+  void stop_sequences(const Component& c);
+
+  // --- frame phases ----------------------------------------------------------
+  void start_pending();
+  void run_physics_step();
+  void run_frame_routines();
+  // The game clock of the running frame; timed calls and sequences count
+  // from it.
+  void set_clock(double now, uint64_t frame) {
+    now_ = now;
+    frame_ = frame;
+  }
+  // Due timed calls, then sequences; nothing runs while the time scale is 0.
+  void run_timers(bool clock_running);
+
+  // Delivers trigger and collision events to both objects' components.
+  enum class TriggerPhase { Enter, Stay, Exit };
+  void deliver_trigger(const SceneObject& volume, const SceneObject& other, TriggerPhase phase);
+  void deliver_collision(const SceneObject& a, const SceneObject& b);
+
+  const std::vector<Component*>& live_components() const { return components_; }
+  std::vector<Component*> components_in_scene_order() const;
+
+ private:
+  struct TimedCall {
+    Component* component = nullptr;  // null for a delayed removal
+    std::weak_ptr<void> alive;
+    std::function<void(Component&)> call;
+    SceneObject removal;
+    double due = 0;
+    std::optional<double> period;
+    uint64_t seq = 0;
+    bool dead = false;
+  };
+  struct RunningSequence {
+    Component* component = nullptr;
+    std::weak_ptr<void> alive;
+    Sequence sequence;
+    double due = 0;
+    uint64_t frame = 0;
+    bool cancelled = false;
+  };
+
+  void free_slot(uint32_t index);
+  void refresh_activity(uint32_t index, bool parent_active);
+  void create_components_of(uint32_t index);
+  void create_component(Component& c);
+  void destroy_components_of(uint32_t index);
+  void collect_subtree(uint32_t index, std::vector<uint32_t>& out) const;
+  void stop_sequences_in_subtree(uint32_t index);
+  void schedule_wait(RunningSequence& r, double now, uint64_t frame);
+  void deliver(const SceneObject& to, const SceneObject& other,
+               void (Component::*fn)(SceneObject));
+  void compact_components();
+
+  Services& services_;
+  WorldHooks hooks_;
+  std::vector<std::unique_ptr<ObjectRecord>> slots_;
+  std::vector<uint32_t> free_;
+  std::vector<uint32_t> order_;
+  std::vector<Component*> components_;  // creation order
+  std::vector<Component*> pending_start_;
+  std::vector<TimedCall> calls_;
+  std::vector<std::unique_ptr<RunningSequence>> sequences_;
+  uint64_t next_seq_ = 0;
+  double now_ = 0;
+  uint64_t frame_ = 0;
+  bool removals_pending_ = false;
+  bool components_dirty_ = false;
+};
+
+}  // namespace zd

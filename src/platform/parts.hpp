@@ -1,0 +1,102 @@
+#pragma once
+// Non-interface parts an object may carry: renderers and their materials,
+// audio, colliders, bodies, cameras, movers, animation and video players.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.hpp"
+
+namespace zd {
+
+struct Material {
+  std::string name;
+  Color color{1, 1, 1, 1};
+};
+using MaterialRef = std::shared_ptr<Material>;
+
+class Renderer {
+ public:
+  std::string mesh = "box";
+  explicit Renderer(std::vector<MaterialRef> shared = {}) : shared_(std::move(shared)) {}
+  // The scene's shared materials, as drawn until someone asks for `materials()`.
+  const std::vector<MaterialRef>& shared_materials() const { return shared_; }
+  // This renderer's own instances: copied from the shared ones at the first
+  // request and drawn from then on, so changing them repaints nothing else.
+  const std::vector<MaterialRef>& materials();
+  // What is drawn now.
+  const std::vector<MaterialRef>& drawn() const { return own_ ? instances_ : shared_; }
+
+ private:
+  std::vector<MaterialRef> shared_;
+  std::vector<MaterialRef> instances_;
+  bool own_ = false;
+};
+
+inline const std::vector<MaterialRef>& Renderer::materials() {
+  if (!own_) {
+    instances_.clear();
+    for (const auto& m : shared_)
+      instances_.push_back(m ? std::make_shared<Material>(*m) : nullptr);
+    own_ = true;
+  }
+  return instances_;
+}
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+struct Collider {
+  ColliderShape shape = ColliderShape::Box;
+  Vec3 size{1, 1, 1};
+  float radius = 0.5f;
+  float height = 2.0f;
+  Vec3 center{};
+  bool trigger = false;
+};
+
+struct Body {
+  bool kinematic = false;
+  float mass = 1.0f;
+};
+
+struct CameraPart {
+  bool main = true;
+  float fov = 60.0f;
+};
+
+struct MoverPart {
+  float radius = 0.5f;
+  float height = 2.0f;
+  Vec3 center{};
+  float slope_limit = 45.0f;
+};
+
+struct AnimationPart {
+  std::vector<std::string> clips;
+};
+
+struct VideoPart {};
+
+class AudioOutput;
+
+// An audio source; playing goes through the platform's audio output, which
+// the engine attaches when it creates the part.
+class AudioSource {
+ public:
+  std::string clip;
+  float length = 0;
+  AudioOutput* output = nullptr;
+  void play();
+};
+
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  virtual void play(AudioSource& source) = 0;
+};
+
+inline void AudioSource::play() {
+  if (output) output->play(*this);
+}
+
+}  // namespace zd

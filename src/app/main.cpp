@@ -1,1 +1,41 @@
-int main() { return 0; }
+// zolmandrive: the scenario runner and the data check (the desktop player
+// joins them as the default command).
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/cli.hpp"
+#include "app/components.hpp"
+#include "app/runner_extensions.hpp"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Zolmandrive: a driving and parking game"};
+  app.require_subcommand(1);
+
+  std::vector<std::string> paths;
+  bool json = false;
+  std::string game = ZD_GAME_DIR;
+  auto* scenario = app.add_subcommand("scenario", "play scenario files and check them");
+  scenario->add_option("paths", paths, "scenario files or folders")->required();
+  scenario->add_flag("--json", json, "print the report as one JSON document");
+  scenario->add_option("--game", game, "the game folder scenarios default to");
+
+  auto* check = app.add_subcommand("check", "load every scene of a game folder and report data errors");
+  check->add_option("--game", game, "the game folder");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+
+  zd::TypeRegistry types;
+  zd::register_all_components(types);
+  if (*scenario) {
+    zd::RunnerExtensions ext;
+    zd::add_platform_runner_steps(ext);
+    zd::RunnerOptions options{game, &ext};
+    std::vector<std::filesystem::path> files(paths.begin(), paths.end());
+    return zd::run_scenarios_command(files, json, options, types, std::cout, std::cerr);
+  }
+  return zd::check_game_command(game, types, std::cout);
+}

@@ -169,11 +169,15 @@ Engine::Engine(const TypeRegistry& types, GameData game, PlatformParts parts, En
       world_(*impl_, WorldHooks{[this](std::string_view w) { log_.warning(w); }}),
       builder_(world_, types_,
                BuilderHooks{[this](const std::string& s) { request_load({s, -1}); }, impl_->audio_output()}),
-      quality_(config.quality) {}
+      quality_(config.quality) {
+  if (!parts_.store && parts_.make_store) parts_.store = parts_.make_store(log_);
+}
 
 Engine::~Engine() {
   world_.clear();
-  // The store's own destructor is the orderly quit: it flushes.
+  // The store's own destructor is the orderly quit: it flushes, and may log,
+  // so it goes while the log is still there.
+  parts_.store.reset();
 }
 
 Services& Engine::services() { return *impl_; }

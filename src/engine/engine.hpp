@@ -35,6 +35,9 @@ class EngineLog final : public Log {
 // scenario runner.
 struct PlatformParts {
   std::unique_ptr<SettingsStore> store;
+  // Used when `store` is empty: makes the store with the engine's log, so a
+  // damaged store file is reported where every other error goes.
+  std::function<std::unique_ptr<SettingsStore>(Log&)> make_store;
   std::unique_ptr<WallClock> clock;
   std::unique_ptr<Random> random;
   std::unique_ptr<Culture> culture;

@@ -53,6 +53,16 @@ class PartReader {
 
 }  // namespace
 
+Json object_token(const SceneObject& o) {
+  if (!o) return nullptr;
+  return Json{{"object", o.index()}, {"generation", o.generation()}};
+}
+
+Json material_token(const MaterialRef& m) {
+  if (!m) return nullptr;
+  return Json{{"material", m->name}, {"instance", reinterpret_cast<uintptr_t>(m.get())}};
+}
+
 struct SceneBuilder::Scope {
   std::map<std::string, SceneObject> own;
   std::map<std::string, SceneObject>* ids = &own;
@@ -105,14 +115,8 @@ class ScopeResolver final : public Resolver {
       if (c->type().name == type) return true;
     return false;
   }
-  Json token(SceneObject o) override {
-    if (!o) return nullptr;
-    return Json{{"object", o.index()}, {"generation", o.generation()}};
-  }
-  Json token(const MaterialRef& m) override {
-    if (!m) return nullptr;
-    return Json{{"material", reinterpret_cast<uintptr_t>(m.get())}};
-  }
+  Json token(SceneObject o) override { return object_token(o); }
+  Json token(const MaterialRef& m) override { return material_token(m); }
 
  private:
   const std::map<std::string, SceneObject>& ids_;

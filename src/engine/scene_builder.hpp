@@ -33,6 +33,11 @@ struct TemplateData {
   bool scene_copy = false;
 };
 
+// Comparable stand-ins for live references, equal exactly when the
+// references are: used by field checks and their messages.
+Json object_token(const SceneObject& o);
+Json material_token(const MaterialRef& m);
+
 struct LoadedScene {
   std::vector<SceneObject> roots;
   std::shared_ptr<SceneContext> context;

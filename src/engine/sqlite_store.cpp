@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "engine/move_aside.hpp"
@@ -89,6 +90,30 @@ std::optional<StoreProblem> pragma_texts(sqlite3* db, const char* sql, std::vect
   return failure;
 }
 
+// SQLite acts on the journal files beside a database as soon as it reads it,
+// deleting or replaying any it takes for its own. A file that is plainly not
+// SQLite is therefore recognised before SQLite sees it, so that it and its
+// companions go aside exactly as they were.
+std::optional<StoreProblem> check_header(const fs::path& file) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (!fs::exists(status)) return std::nullopt;
+  if (!fs::is_regular_file(status)) return problem("not a regular file");
+  if (fs::file_size(file, error) == 0) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;  // SQLite names the reason it cannot be read.
+  constexpr std::string_view magic("SQLite format 3\0", 16);
+  std::string header(magic.size(), '\0');
+  in.read(header.data(), static_cast<std::streamsize>(header.size()));
+  if (in.gcount() != static_cast<std::streamsize>(magic.size()) || header != magic)
+    return problem("not a SQLite database file");
+  return std::nullopt;
+}
+
+std::string changes(size_t count) {
+  return std::to_string(count) + (count == 1 ? " change" : " changes");
+}
+
 std::optional<std::string> env(const char* name) {
   const char* value = std::getenv(name);
   if (!value || !*value) return std::nullopt;
@@ -125,7 +150,8 @@ void SqliteStore::open(std::chrono::milliseconds lock_wait) {
   }
   const bool existed = fs::exists(fs::symlink_status(file_, error));
 
-  std::optional<StoreProblem> failure = try_open(lock_wait);
+  std::optional<StoreProblem> failure = check_header(file_);
+  if (!failure) failure = try_open(lock_wait);
   if (!failure) return;
   // What could be read (a write-protected file) goes on into the fresh store
   // rather than vanishing from the player's game.
@@ -352,8 +378,7 @@ bool SqliteStore::commit(const KeySet& keys, std::string_view what) {
   auto failed = [&] {
     const std::string reason = reason_of(db);
     if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
-    log_.error("settings store: " + std::string(what) + " of " + std::to_string(keys.size()) +
-               " changes to " + file_.string() + " failed (" + reason +
+    log_.error("settings store: " + std::string(what) + " of " + changes(keys.size()) + " to " + file_.string() + " failed (" + reason +
                "); they stay in memory and the next flush tries again");
     return false;
   };
@@ -416,7 +441,7 @@ void SqliteStore::note_not_persistent() {
   if (told_not_persistent_) return;
   told_not_persistent_ = true;
   log_.error("settings store: " + file_.string() + " cannot be written; " +
-             std::to_string(pending_.size()) + " changes are kept in memory only and will be lost");
+             changes(pending_.size()) + " kept in memory only and will be lost");
 }
 
 fs::path SqliteStore::default_path() {

@@ -9,12 +9,18 @@
 // next flush tries again.
 //
 // A file that cannot be used as a store (not SQLite, damaged, a SQLite file of
-// some other program, a newer schema, locked or unreadable) is renamed to
-// "<name>.damaged-<UTC time>" with its journal files beside it, never
-// overwritten and never deleted, and the store starts fresh at the original
-// path. When even a fresh file cannot be made (read-only folder, a parent that
-// is not a folder), the store keeps working in memory only: the game runs on,
-// the first flush logs one error, and nothing is written.
+// another program, a newer schema, unreadable, a folder) is renamed to
+// "<name>.damaged-<UTC time>" together with its journal files, never
+// overwritten and never deleted; one error line names both paths and the
+// store starts fresh at the original path. A write-protected store is moved
+// aside the same way, and the values it held carry on in the fresh file.
+//
+// A file locked by another process is not moved: a lock means a live process
+// that goes on using the file, and its journals, by name, so a fresh file in
+// its place would be damaged by it. That case, and the case where not even a
+// fresh file can be made (read-only folder, a parent that is not a folder),
+// leave the store working in memory only: the game runs on with what it
+// writes, the first flush logs one error, and nothing reaches the disk.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -43,8 +49,8 @@ struct StoreProblem {
 
 class SqliteStore final : public SettingsStore {
  public:
-  // How long to wait for another process that holds the file locked before
-  // treating the file as unusable.
+  // How long opening and flushing wait for another process that holds the
+  // file locked.
   static constexpr std::chrono::milliseconds default_lock_wait{2000};
 
   SqliteStore(std::filesystem::path file, Log& log,

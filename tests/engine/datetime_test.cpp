@@ -205,6 +205,7 @@ TEST(RoundTripText, RefusesEverythingElse) {
       "2026-03-01T12:00:60",
       "2026-03-01T12:00:00.",
       "2026-03-01T12:00:00.12345678",
+      "2026-03-01T12:00:00.00000000",
       "2026-03-01T12:00:00.0000000+3:30",
       "2026-03-01T12:00:00.0000000+03:3",
       "2026-03-01T12:00:00.0000000+0330",
@@ -296,6 +297,10 @@ TEST(ToLocal, TheZoneIsTakenAtTheMomentInQuestion) {
   ASSERT_TRUE(before && after);
   EXPECT_EQ(format_roundtrip(*before), "2026-03-29T01:59:59.0000000+01:00");
   EXPECT_EQ(format_roundtrip(*after), "2026-03-29T03:00:00.0000000+02:00");
+  // Written after the switch by its clock face, but before it in UTC.
+  const auto east = to_local(*parse_iso8601("2026-03-29T02:30:00+02:00"), zone);
+  ASSERT_TRUE(east.has_value());
+  EXPECT_EQ(format_roundtrip(*east), "2026-03-29T01:30:00.0000000+01:00");
 }
 
 TEST(ToLocal, AReadingWithoutOffsetIsAlreadyLocal) {

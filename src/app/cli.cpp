@@ -1,0 +1,103 @@
+#include "app/cli.hpp"
+
+#include "engine/culture.hpp"
+#include "engine/random.hpp"
+#include "engine/wall_clock.hpp"
+
+namespace zd {
+
+namespace {
+
+// An engine for loading only: a store in memory and fixed clock.
+class NullStore final : public SettingsStore {
+ public:
+  int32_t get_int(std::string_view, int32_t fallback) override { return fallback; }
+  void set_int(std::string_view, int32_t) override {}
+  std::string get_string(std::string_view, std::string_view fallback) override { return std::string(fallback); }
+  void set_string(std::string_view, std::string_view) override {}
+  void flush() override {}
+};
+
+}  // namespace
+
+int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool json,
+                          const RunnerOptions& options, const TypeRegistry& types, std::ostream& out,
+                          std::ostream& err) {
+  std::vector<ScenarioResult> results;
+  for (const auto& p : paths)
+    if (!std::filesystem::exists(p)) {
+      err << "error: " << p.string() << ": no such file or folder\n";
+      return 2;
+    }
+  const auto files = collect_scenarios(paths);
+  for (const auto& f : files) {
+    try {
+      results.push_back(run_scenario(f, types, options));
+    } catch (const ScenarioError& e) {
+      if (json) {
+        out << Json{{"error", e.what()}}.dump(2) << '\n';
+      } else {
+        for (const auto& r : results) out << (r.passed() ? "PASS " : "FAIL ") << r.name << '\n';
+        err << "error: " << e.what() << '\n';
+      }
+      return 2;
+    }
+    if (!json) {
+      const auto& r = results.back();
+      out << (r.passed() ? "PASS " : "FAIL ") << r.name << '\n';
+      for (const auto& f2 : r.failures)
+        out << "    step " << f2.step << ": " << f2.check << ": wanted " << f2.wanted << ", found " << f2.found << '\n';
+    }
+  }
+  size_t passed = 0;
+  for (const auto& r : results) passed += r.passed();
+  const size_t failed = results.size() - passed;
+  if (json) {
+    Json doc = {{"passed", passed}, {"failed", failed}, {"scenarios", Json::array()}};
+    for (const auto& r : results) {
+      Json fs = Json::array();
+      for (const auto& f : r.failures)
+        fs.push_back({{"step", f.step}, {"check", f.check}, {"wanted", f.wanted}, {"found", f.found}});
+      doc["scenarios"].push_back({{"name", r.name}, {"file", r.file.string()}, {"passed", r.passed()}, {"failures", fs}});
+    }
+    out << doc.dump(2) << '\n';
+  } else {
+    out << passed << " passed, " << failed << " failed\n";
+  }
+  return failed ? 1 : 0;
+}
+
+int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out) {
+  GameData data;
+  try {
+    data = GameData::load(game);
+  } catch (const LoadError& e) {
+    out << "error: " << e.what() << '\n';
+    return 2;
+  }
+  size_t errors = 0;
+  for (const auto& scene : data.build) {
+    PlatformParts parts;
+    parts.store = std::make_unique<NullStore>();
+    parts.clock = std::make_unique<ScriptedClock>(ScriptedClock::from_machine());
+    parts.random = std::make_unique<ScriptableRandom>(1u);
+    parts.culture = std::make_unique<IcuCulture>("en-US");
+    Engine engine(types, data, std::move(parts));
+    if (auto err = engine.load_scene_now(scene)) {
+      out << "error: " << err->message << '\n';
+      ++errors;
+      continue;
+    }
+    // Scene bindings may name scenes; each must be part of the build.
+    for (const auto& line : engine.log().lines())
+      if (line.rfind("error: ", 0) == 0) {
+        out << scene << ": " << line << '\n';
+        ++errors;
+      }
+  }
+  if (errors == 0) out << "ok: " << data.build.size() << " scenes of " << game.string() << " load cleanly\n";
+  else out << errors << " error(s) in " << game.string() << '\n';
+  return errors ? 2 : 0;
+}
+
+}  // namespace zd

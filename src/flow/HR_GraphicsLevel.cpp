@@ -1,0 +1,37 @@
+#include "flow/HR_GraphicsLevel.hpp"
+
+namespace zd {
+
+void HR_GraphicsLevel::describe(TypeBuilder<HR_GraphicsLevel>& t) {
+  t.field("_graphicsLevel", &HR_GraphicsLevel::_graphicsLevel);
+  t.field("button", &HR_GraphicsLevel::button);
+  t.field("defButtonColor", &HR_GraphicsLevel::defButtonColor);
+  t.op("OnClick", &HR_GraphicsLevel::OnClick);
+  t.internal_op("Graphicchek", &HR_GraphicsLevel::Graphicchek);
+}
+
+void HR_GraphicsLevel::on_create() {
+  button = PartRef<Button>(object());
+  if (const Button* b = button.get()) defButtonColor = b->color;
+}
+
+void HR_GraphicsLevel::on_start() { invoke_repeating("Graphicchek", 1, 3); }
+
+void HR_GraphicsLevel::OnClick() {
+  // Scene data may hold any number here; only the four presets are applied.
+  const auto level = static_cast<int32_t>(_graphicsLevel);
+  if (level >= 0 && level <= 3) services().rendering().set_quality_level(level);
+}
+
+void HR_GraphicsLevel::Graphicchek() {
+  Button* b = button.get();
+  if (!b) return;
+  const Rendering& rendering = services().rendering();
+  b->color = defButtonColor;
+  // Each test reads the level again, as the platform may change it between them.
+  if (rendering.quality_level() == 0 && _graphicsLevel == graphicsLevel::Low) b->color = highlight;
+  if (rendering.quality_level() == 1 && _graphicsLevel == graphicsLevel::Medium) b->color = highlight;
+  if (rendering.quality_level() == 2 && _graphicsLevel == graphicsLevel::High) b->color = highlight;
+}
+
+}  // namespace zd

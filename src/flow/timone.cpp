@@ -1,0 +1,14 @@
+#include "flow/timone.hpp"
+
+namespace zd {
+
+void timone::describe(TypeBuilder<timone>& t) {
+  t.op("timeone", &timone::timeone);
+  t.op("timezero", &timone::timezero);
+}
+
+void timone::timeone() { services().time().set_time_scale(1); }
+
+void timone::timezero() { services().time().set_time_scale(0); }
+
+}  // namespace zd

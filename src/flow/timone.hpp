@@ -1,0 +1,16 @@
+#pragma once
+// Stops and restarts the game clock for scene bindings (buttons, animation
+// events); no component calls these.
+#include "platform/registry.hpp"
+
+namespace zd {
+
+class timone : public Component {
+ public:
+  static void describe(TypeBuilder<timone>& t);
+
+  void timeone();
+  void timezero();
+};
+
+}  // namespace zd

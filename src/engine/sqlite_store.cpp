@@ -378,8 +378,8 @@ bool SqliteStore::commit(const KeySet& keys, std::string_view what) {
   auto failed = [&] {
     const std::string reason = reason_of(db);
     if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
-    log_.error("settings store: " + std::string(what) + " of " + changes(keys.size()) + " to " + file_.string() + " failed (" + reason +
-               "); they stay in memory and the next flush tries again");
+    log_.error("settings store: " + std::string(what) + " of " + changes(keys.size()) + " to " +
+               file_.string() + " failed (" + reason + "); kept in memory for the next flush to retry");
     return false;
   };
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();

@@ -195,8 +195,7 @@ std::optional<Engine::LoadFailure> Engine::load_scene_now(const std::string& nam
     return LoadFailure{"no scene named \"" + name + "\" in the build", false};
   LoadedScene loaded;
   try {
-    const Json scene = read_json_file(it->second);
-    loaded = builder_.build_scene(scene, it->second, game_.prefab_dir);
+    loaded = builder_.build_scene(read_json_file(it->second), it->second, game_.prefab_dir);
   } catch (const std::exception& e) {
     world_.discard_staged();
     return LoadFailure{e.what(), true};

@@ -17,12 +17,15 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 // Reads the members of a part description with messages that name them.
 class PartReader {
  public:
-  PartReader(const Json& j, std::string where, std::set<std::string> allowed)
+  PartReader(const Json& j, std::string where, std::initializer_list<std::string_view> allowed)
       : j_(j), where_(std::move(where)) {
     if (!j_.is_object()) throw LoadError(where_ + ": expected an object, got " + describe_json(j_));
     for (auto it = j_.begin(); it != j_.end(); ++it)
-      if (!allowed.count(it.key())) throw LoadError(where_ + ": unknown member " + quoted(it.key()));
+      if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+        throw LoadError(where_ + ": unknown member " + quoted(it.key()));
   }
+  // For an object whose members were checked already.
+  PartReader(const Json& j, std::string where) : j_(j), where_(std::move(where)) {}
   template <class T>
   T get(const char* member, T fallback) const {
     if (!j_.contains(member)) return fallback;
@@ -128,7 +131,7 @@ class ScopeResolver final : public Resolver {
 
 }  // namespace
 
-LoadedScene SceneBuilder::build_scene(const Json& scene, const std::filesystem::path& file,
+LoadedScene SceneBuilder::build_scene(Json scene, const std::filesystem::path& file,
                                       const std::filesystem::path& prefab_dir) {
   const std::string where = file.string();
   if (!scene.is_object()) throw LoadError(where + ": a scene file holds an object");
@@ -139,7 +142,7 @@ LoadedScene SceneBuilder::build_scene(const Json& scene, const std::filesystem::
   LoadedScene out;
   auto ctx = std::make_shared<SceneContext>();
   ctx->file = file;
-  ctx->scene = scene;
+  ctx->scene = std::move(scene);
   ctx->prefab_dir = prefab_dir;
   out.context = ctx;
 
@@ -200,7 +203,7 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
   ObjectRecord& r = *world_.record(o);
   if (scope.keep_ids) r.id = id;
 
-  PartReader basics(def, where, kObjectMembers);
+  PartReader basics(def, where);
   r.tag = basics.get<std::string>("tag", "Untagged");
   r.layer = basics.get<int32_t>("layer", 0);
   if (r.layer < 0 || r.layer > 31) throw LoadError(where + ".layer: layers run from 0 to 31");

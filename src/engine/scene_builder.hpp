@@ -58,7 +58,7 @@ class SceneBuilder {
   // Builds every object of a scene file as staged objects. Throws LoadError
   // naming the file, the object and the field; the caller then discards
   // what was staged.
-  LoadedScene build_scene(const Json& scene, const std::filesystem::path& file,
+  LoadedScene build_scene(Json scene, const std::filesystem::path& file,
                           const std::filesystem::path& prefab_dir);
 
   // Copies a template into the running scene at a world position and rotation.

@@ -79,11 +79,12 @@ Component* World::add_component(const SceneObject& o, const TypeInfo& type) {
   c->object_ = o;
   c->services_ = &services_;
   c->type_ = &type;
+  c->active_ = &r->active_in_hierarchy;
   Component* raw = c.get();
   r->owned.push_back(std::move(c));
   r->components.push_back(raw);
   if (!r->staged) {
-    components_.push_back(raw);
+    join_lists(raw);
     if (r->active_in_hierarchy) create_component(*raw);
   }
   return raw;
@@ -149,7 +150,7 @@ void World::commit_staged(const std::vector<SceneObject>& roots_in_order) {
     ObjectRecord& r = *slots_[i];
     r.staged = false;
     order_.push_back(i);
-    for (Component* c : r.components) components_.push_back(c);
+    for (Component* c : r.components) join_lists(c);
   }
   for (uint32_t i : subtree)
     if (slots_[i]->alive && slots_[i]->active_in_hierarchy) create_components_of(i);
@@ -177,6 +178,8 @@ void World::clear() {
   calls_.clear();
   pending_start_.clear();
   components_.clear();
+  frame_list_.clear();
+  physics_list_.clear();
   for (uint32_t i : order_)
     if (slots_[i]->alive && !slots_[i]->staged) free_slot(i);
   order_.clear();
@@ -267,19 +270,26 @@ void World::process_removals() {
       if (r.parent != kNone && slots_[r.parent]->alive) std::erase(slots_[r.parent]->children, i);
       for (Component* c : r.components) std::erase(pending_start_, c);
     }
+    std::vector<Component*> gone;
+    for (uint32_t i : doomed) gone.insert(gone.end(), slots_[i]->components.begin(), slots_[i]->components.end());
+    drop_from_lists(gone);
     for (uint32_t i : doomed) free_slot(i);
     std::erase_if(order_, [&](uint32_t i) { return !slots_[i]->alive; });
-    components_dirty_ = true;
   }
-  if (components_dirty_) compact_components();
 }
 
-void World::compact_components() {
-  components_.clear();
-  for (uint32_t i : order_)
-    if (slots_[i]->alive && !slots_[i]->staged)
-      for (Component* c : slots_[i]->components) components_.push_back(c);
-  components_dirty_ = false;
+void World::join_lists(Component* c) {
+  components_.push_back(c);
+  if (c->type_->frame_hook) frame_list_.push_back(c);
+  if (c->type_->physics_hook) physics_list_.push_back(c);
+}
+
+void World::drop_from_lists(std::vector<Component*> gone) {
+  std::sort(gone.begin(), gone.end());
+  const auto doomed = [&](Component* c) { return std::binary_search(gone.begin(), gone.end(), c); };
+  std::erase_if(components_, doomed);
+  std::erase_if(frame_list_, doomed);
+  std::erase_if(physics_list_, doomed);
 }
 
 // --- timed calls and sequences -----------------------------------------------
@@ -411,17 +421,17 @@ void World::start_pending() {
 }
 
 void World::run_physics_step() {
-  const size_t n = components_.size();
+  const size_t n = physics_list_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = physics_list_[i];
     if (c->started_ && c->is_active_and_enabled()) c->on_physics_step();
   }
 }
 
 void World::run_frame_routines() {
-  const size_t n = components_.size();
+  const size_t n = frame_list_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = frame_list_[i];
     if (c->started_ && c->is_active_and_enabled()) c->on_frame();
   }
 }

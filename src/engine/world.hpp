@@ -160,7 +160,9 @@ class World {
   void schedule_wait(RunningSequence& r, double now, uint64_t frame);
   void deliver(const SceneObject& to, const SceneObject& other,
                void (Component::*fn)(SceneObject));
-  void compact_components();
+  // Called before the components are freed: afterwards only their addresses remain.
+  void drop_from_lists(std::vector<Component*> gone);
+  void join_lists(Component* c);
 
   Services& services_;
   WorldHooks hooks_;
@@ -168,6 +170,9 @@ class World {
   std::vector<uint32_t> free_;
   std::vector<uint32_t> order_;
   std::vector<Component*> components_;  // creation order
+  // The components whose types have per-frame or physics-step routines.
+  std::vector<Component*> frame_list_;
+  std::vector<Component*> physics_list_;
   std::vector<Component*> pending_start_;
   std::vector<TimedCall> calls_;
   std::vector<std::unique_ptr<RunningSequence>> sequences_;
@@ -175,7 +180,6 @@ class World {
   double now_ = 0;
   uint64_t frame_ = 0;
   bool removals_pending_ = false;
-  bool components_dirty_ = false;
 };
 
 }  // namespace zd

@@ -28,7 +28,7 @@ class Component {
   SceneObject object() const { return object_; }
   Services& services() const { return *services_; }
   const TypeInfo& type() const { return *type_; }
-  bool is_active_and_enabled() const { return enabled && object_.active_in_hierarchy(); }
+  bool is_active_and_enabled() const { return enabled && active_ && *active_; }
 
   virtual void on_create() {}
   virtual void on_start() {}
@@ -62,6 +62,8 @@ class Component {
   SceneObject object_;
   Services* services_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  // The object's active-in-hierarchy flag; the object outlives its components.
+  const bool* active_ = nullptr;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bool created_ = false;
   bool started_ = false;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation.hpp"
 #include "platform/math.hpp"
+#include "platform/video.hpp"
 
 namespace zd {
 
@@ -70,12 +72,6 @@ struct MoverPart {
   Vec3 center{};
   float slope_limit = 45.0f;
 };
-
-struct AnimationPart {
-  std::vector<std::string> clips;
-};
-
-struct VideoPart {};
 
 class AudioOutput;
 

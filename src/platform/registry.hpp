@@ -279,6 +279,10 @@ struct OpInfo {
 
 struct TypeInfo {
   std::string name;
+  // Whether the type has routines of its own for these hooks; the frame
+  // loop visits only those that do.
+  bool frame_hook = true;
+  bool physics_hook = true;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;  // fields first, then properties
   std::vector<OpInfo> ops;
@@ -396,6 +400,8 @@ class TypeRegistry {
     TypeInfo info;
     info.name = name;
     info.create = [] { return std::make_unique<T>(); };
+    info.frame_hook = !std::is_same_v<decltype(&T::on_frame), void (Component::*)()>;
+    info.physics_hook = !std::is_same_v<decltype(&T::on_physics_step), void (Component::*)()>;
     TypeBuilder<T> b(info);
     T::describe(b);
     types_[name] = std::move(info);

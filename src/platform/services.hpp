@@ -6,8 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input.hpp"
 #include "platform/math.hpp"
+#include "platform/music.hpp"
 #include "platform/object.hpp"
+#include "platform/spectrum.hpp"
 
 namespace zd {
 
@@ -149,6 +152,9 @@ class Services {
   virtual Culture& culture() = 0;
   virtual Rendering& rendering() = 0;
   virtual Deployment& deployment() = 0;
+  virtual Input& input() = 0;
+  virtual MusicPlaylist& music() = 0;
+  virtual AudioSpectrum& spectrum() = 0;
 };
 
 }  // namespace zd

@@ -1,0 +1,74 @@
+#include "engine/sim_input.hpp"
+
+#include <algorithm>
+
+namespace zd {
+
+namespace {
+
+// The platform's input configuration: the virtual buttons and the keys that
+// work them, besides the button's own name.
+const std::map<std::string, std::vector<std::string>, std::less<>>& button_keys() {
+  static const std::map<std::string, std::vector<std::string>, std::less<>> keys = {{"Jump", {"Space"}}};
+  return keys;
+}
+
+std::string mouse_name(int button) { return "mouse" + std::to_string(button); }
+
+}  // namespace
+
+const std::vector<std::string>& SimInput::axis_names() {
+  static const std::vector<std::string> names = {"Horizontal", "Vertical", "Mouse X", "Mouse Y",
+                                                 "Mouse ScrollWheel"};
+  return names;
+}
+
+bool SimInput::is_axis(std::string_view name) {
+  const auto& n = axis_names();
+  return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+void SimInput::set_state(InputState state) {
+  state_ = std::move(state);
+  down_frame_ = time_.frame_count() + 1;
+}
+
+void SimInput::set_screen(int width, int height) {
+  width_ = width;
+  height_ = height;
+}
+
+float SimInput::axis(std::string_view name) const {
+  if (!is_axis(name)) {
+    // Reported once: components read their axes every step.
+    if (unknown_axes_.insert(std::string(name)).second)
+      log_.error("Input axis \"" + std::string(name) + "\" is not set up");
+    return 0;
+  }
+  const auto it = state_.axes.find(name);
+  return it == state_.axes.end() ? 0 : it->second;
+}
+
+bool SimInput::key(std::string_view name) const { return state_.held.contains(name) || key_down(name); }
+
+bool SimInput::key_down(std::string_view name) const { return down_now() && state_.down.contains(name); }
+
+bool SimInput::button(std::string_view name) const {
+  if (key(name)) return true;
+  const auto it = button_keys().find(name);
+  return it != button_keys().end() &&
+         std::any_of(it->second.begin(), it->second.end(), [&](const std::string& k) { return key(k); });
+}
+
+bool SimInput::button_down(std::string_view name) const {
+  if (key_down(name)) return true;
+  const auto it = button_keys().find(name);
+  return it != button_keys().end() &&
+         std::any_of(it->second.begin(), it->second.end(), [&](const std::string& k) { return key_down(k); });
+}
+
+bool SimInput::mouse_button(int button) const { return key(mouse_name(button)); }
+
+bool SimInput::mouse_button_down(int button) const { return key_down(mouse_name(button)); }
+
+}  // namespace zd

@@ -2,6 +2,7 @@
 
 #include "engine/culture.hpp"
 #include "engine/random.hpp"
+#include "engine/sqlite_store.hpp"
 #include "engine/wall_clock.hpp"
 
 namespace zd {
@@ -67,6 +68,21 @@ int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool 
   return failed ? 1 : 0;
 }
 
+namespace {
+// Scene names that the scene's own load bindings use.
+void collect_load_bindings(const Json& objects, std::vector<std::string>& out) {
+  if (!objects.is_array()) return;
+  for (const auto& o : objects) {
+    if (!o.is_object()) continue;
+    if (o.contains("button") && o["button"].is_object() && o["button"].contains("onClick") &&
+        o["button"]["onClick"].is_array())
+      for (const auto& b : o["button"]["onClick"])
+        if (b.is_object() && b.contains("load") && b["load"].is_string()) out.push_back(b["load"].get<std::string>());
+    if (o.contains("children")) collect_load_bindings(o["children"], out);
+  }
+}
+}  // namespace
+
 int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out) {
   GameData data;
   try {
@@ -88,16 +104,50 @@ int check_game_command(const std::filesystem::path& game, const TypeRegistry& ty
       ++errors;
       continue;
     }
-    // Scene bindings may name scenes; each must be part of the build.
-    for (const auto& line : engine.log().lines())
-      if (line.rfind("error: ", 0) == 0) {
-        out << scene << ": " << line << '\n';
+    // A binding that loads a scene the build lacks would fail only when
+    // clicked; the check finds it now.
+    std::vector<std::string> loads;
+    const Json file = read_json_file(data.scene_files.at(scene));
+    if (file.contains("objects")) collect_load_bindings(file["objects"], loads);
+    if (file.contains("prefabs") && file["prefabs"].is_object())
+      for (const auto& p : file["prefabs"]) collect_load_bindings(Json::array({p}), loads);
+    for (const auto& target : loads)
+      if (data.index_of(target) < 0) {
+        out << "error: " << data.scene_files.at(scene).string() << ": a button loads \"" << target
+            << "\", which is not a scene of the build\n";
         ++errors;
       }
   }
   if (errors == 0) out << "ok: " << data.build.size() << " scenes of " << game.string() << " load cleanly\n";
   else out << errors << " error(s) in " << game.string() << '\n';
   return errors ? 2 : 0;
+}
+
+int run_headless_command(const std::filesystem::path& game, const std::filesystem::path& store,
+                         int64_t frames, const TypeRegistry& types, std::ostream& out) {
+  GameData data;
+  try {
+    data = GameData::load(game);
+  } catch (const LoadError& e) {
+    out << "error: " << e.what() << '\n';
+    return 2;
+  }
+  PlatformParts parts;
+  parts.make_store = [store](Log& log) { return std::make_unique<SqliteStore>(store, log); };
+  parts.clock = std::make_unique<SystemClock>();
+  parts.random = std::make_unique<ScriptableRandom>();
+  parts.culture = std::make_unique<IcuCulture>("en-US");
+  Engine engine(types, data, std::move(parts));
+  engine.log().echo = true;
+  if (auto err = engine.load_scene_now(data.first)) {
+    out << "error: " << err->message << '\n';
+    return 2;
+  }
+  int64_t ran = 0;
+  for (; ran < frames && !engine.quit_requested(); ++ran) engine.run_frame();
+  out << "ran " << ran << " frames of \"" << engine.scene_name() << "\" (" << engine.game_time()
+      << " s of game time); store " << store.string() << '\n';
+  return 0;
 }
 
 }  // namespace zd

@@ -17,4 +17,11 @@ int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool 
 // 0 when there is none, 2 otherwise.
 int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out);
 
+// Runs the game without a window for a number of frames from its first
+// scene, with the player's own store, printing the log; the store is
+// flushed at the end as an orderly quit does. Answers 0, or 2 when the game
+// data cannot be loaded.
+int run_headless_command(const std::filesystem::path& game, const std::filesystem::path& store,
+                         int64_t frames, const TypeRegistry& types, std::ostream& out);
+
 }  // namespace zd

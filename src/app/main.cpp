@@ -6,6 +6,7 @@
 #include "app/cli.hpp"
 #include "app/components.hpp"
 #include "app/runner_extensions.hpp"
+#include "engine/sqlite_store.hpp"
 
 int main(int argc, char** argv) {
   CLI::App app{"Zolmandrive: a driving and parking game"};
@@ -22,6 +23,13 @@ int main(int argc, char** argv) {
   auto* check = app.add_subcommand("check", "load every scene of a game folder and report data errors");
   check->add_option("--game", game, "the game folder");
 
+  std::string store = zd::SqliteStore::default_path().string();
+  int64_t frames = 300;
+  auto* run = app.add_subcommand("run", "run the game without a window from its first scene");
+  run->add_option("--game", game, "the game folder");
+  run->add_option("--store", store, "the settings store file (also $ZOLMANDRIVE_STORE)");
+  run->add_option("--frames", frames, "how many frames to run");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -37,5 +45,6 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> files(paths.begin(), paths.end());
     return zd::run_scenarios_command(files, json, options, types, std::cout, std::cerr);
   }
+  if (*run) return zd::run_headless_command(game, store, frames, types, std::cout);
   return zd::check_game_command(game, types, std::cout);
 }

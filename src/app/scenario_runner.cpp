@@ -741,10 +741,22 @@ void ScenarioSession::expect(const Json& ex) {
   if (ex.contains("played")) {
     const Json& want = ex["played"];
     if (!want.is_array()) error("expect.played must be a list of selectors");
-    Json wanted = Json::array(), found = Json::array();
-    for (const auto& s : want) wanted.push_back(object_token(select(text(s, "played"))));
-    for (const auto& o : played_) found.push_back(object_token(o));
-    compare("played", wanted, found);
+    // Sources are matched by what the selector names (id, name or tag) as
+    // they were when played, so a sound played just before a scene change
+    // still counts.
+    bool ok = want.size() == played_.size();
+    for (size_t i = 0; ok && i < want.size(); ++i) {
+      const std::string sel = text(want[i], "played");
+      const auto& p = played_[i];
+      if (sel.rfind("name:", 0) == 0) ok = p.name == sel.substr(5);
+      else if (sel.rfind("tag:", 0) == 0) ok = p.tag == sel.substr(4);
+      else ok = p.id == sel;
+    }
+    if (!ok) {
+      Json found = Json::array();
+      for (const auto& p : played_) found.push_back(p.id.empty() ? "name:" + p.name : p.id);
+      fail("played", want, found);
+    }
     played_.clear();
   }
 }

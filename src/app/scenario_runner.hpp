@@ -117,7 +117,7 @@ class ScenarioSession {
   std::vector<std::string> past_log_;
   size_t log_window_ = 0;
   std::vector<Json> loads_;
-  std::vector<SceneObject> played_;
+  std::vector<Engine::Played> played_;
   size_t step_ = 0;
   double tolerance_ = 1e-4;
   std::vector<CheckFailure> failures_;

@@ -2,6 +2,9 @@
 
 #include <iostream>
 
+#include "engine/bullet_physics.hpp"
+#include "engine/devices.hpp"
+
 namespace zd {
 
 void EngineLog::write(std::string_view level, std::string_view line) {
@@ -26,6 +29,16 @@ class Engine::Impl final : public Services {
   Culture& culture() override { return *e_.parts_.culture; }
   Rendering& rendering() override { return rendering_; }
   Deployment& deployment() override { return deployment_; }
+  Ads& ads() override { return *e_.ads_; }
+  AndroidBridge& android() override { return *e_.android_; }
+  Browser& browser() override { return *e_.browser_; }
+  Input& input() override { return e_.devices_->input; }
+  MusicPlaylist& music() override { return e_.devices_->music; }
+  AudioSpectrum& spectrum() override { return e_.devices_->spectrum; }
+  Physics& physics() override { return *physics_; }
+  BulletPhysics& bullet() { return *physics_; }
+  // Made once the world exists, which it works on.
+  std::unique_ptr<BulletPhysics> physics_;
   AudioOutput* audio_output() { return &audio_; }
 
  private:
@@ -144,7 +157,10 @@ class Engine::Impl final : public Services {
     explicit AudioImpl(Engine& e) : e_(e) {}
     void play(AudioSource& source) override {
       e_.world_.for_each_object([&](SceneObject o) {
-        if (o.audio() == &source) e_.played_.push_back(o);
+        if (o.audio() == &source) {
+          const ObjectRecord* r = e_.world_.record(o);
+          e_.played_.push_back({o, r->id, r->name, r->tag});
+        }
       });
     }
 
@@ -166,11 +182,18 @@ Engine::Engine(const TypeRegistry& types, GameData game, PlatformParts parts, En
       parts_(std::move(parts)),
       config_(config),
       impl_(std::make_unique<Impl>(*this)),
+      devices_(std::make_unique<Devices>(impl_->time(), log_,
+                                         [this](std::function<void()> e) { post_platform_event(std::move(e)); })),
+      ads_(std::make_unique<AdsSdk>(parts_.ads, impl_->deployment().get_string("ads.interstitial_placement"))),
+      android_(std::make_unique<SimulatedAndroid>(parts_.phone)),
+      browser_(std::make_unique<EngineBrowser>(parts_.browser, log_)),
       world_(*impl_, WorldHooks{[this](std::string_view w) { log_.warning(w); }}),
       builder_(world_, types_,
                BuilderHooks{[this](const std::string& s) { request_load({s, -1}); }, impl_->audio_output()}),
       quality_(config.quality) {
   if (!parts_.store && parts_.make_store) parts_.store = parts_.make_store(log_);
+  impl_->physics_ = std::make_unique<BulletPhysics>(world_);
+  set_physics_step([this](float dt) { impl_->bullet().step(dt); });
 }
 
 Engine::~Engine() {
@@ -201,6 +224,7 @@ std::optional<Engine::LoadFailure> Engine::load_scene_now(const std::string& nam
     return LoadFailure{e.what(), true};
   }
   world_.clear();
+  impl_->bullet().reset();
   scene_ = std::move(loaded);
   scene_name_ = name;
   sky_ = scene_.sky;
@@ -239,6 +263,7 @@ void Engine::post_platform_event(std::function<void()> event) { platform_events_
 void Engine::run_frame() {
   ++frame_count_;
   if (frame_hook_) frame_hook_(config_.frame);
+  ads_->advance(config_.frame);
   const double dt = config_.frame * static_cast<double>(time_scale_);
   game_time_ += dt;
   delta_time_ = static_cast<float>(dt);
@@ -255,6 +280,7 @@ void Engine::run_frame() {
     in_physics_ = false;
   }
 
+  ads_->deliver_queued();
   // Events queued by handlers of this very delivery wait for the next frame.
   std::deque<std::function<void()>> events;
   events.swap(platform_events_);
@@ -267,6 +293,6 @@ void Engine::run_frame() {
 
 std::optional<Engine::LoadFailure> Engine::take_load_error() { return std::exchange(load_error_, std::nullopt); }
 std::vector<LoadRequest> Engine::take_load_requests() { return std::exchange(load_requests_, {}); }
-std::vector<SceneObject> Engine::take_played() { return std::exchange(played_, {}); }
+std::vector<Engine::Played> Engine::take_played() { return std::exchange(played_, {}); }
 
 }  // namespace zd

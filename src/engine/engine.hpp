@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads_sdk.hpp"
+#include "engine/android_bridge.hpp"
+#include "engine/browser.hpp"
 #include "engine/game_data.hpp"
 #include "engine/scene_builder.hpp"
 #include "engine/world.hpp"
@@ -15,6 +18,8 @@
 #include "platform/services.hpp"
 
 namespace zd {
+
+struct Devices;
 
 // The log keeps every line of the run ("info: text"), for the player's
 // console and the scenario runner's checks.
@@ -41,6 +46,11 @@ struct PlatformParts {
   std::unique_ptr<WallClock> clock;
   std::unique_ptr<Random> random;
   std::unique_ptr<Culture> culture;
+  // The simulated SDK, Android bridge and browser. The defaults suit tests:
+  // a scripted SDK, no Android (a desktop), a browser that only records.
+  AdsSetup ads;
+  std::optional<Phone> phone;
+  BrowserSetup browser;
 };
 
 struct EngineConfig {
@@ -69,6 +79,12 @@ class Engine {
   EngineLog& log() { return log_; }
   const EngineConfig& config() const { return config_; }
   SettingsStore& store() { return *parts_.store; }
+  AdsSdk& ads() { return *ads_; }
+  SimulatedAndroid& android() { return *android_; }
+  EngineBrowser& browser() { return *browser_; }
+  // The simulated input, music, spectrum and video devices, for whoever
+  // scripts them.
+  Devices& devices() { return *devices_; }
 
   // Why a scene could not be loaded: bad data, or a name the build lacks.
   struct LoadFailure {
@@ -100,7 +116,13 @@ class Engine {
   // The last load the game asked for that failed, since the last call.
   std::optional<LoadFailure> take_load_error();
   std::vector<LoadRequest> take_load_requests();
-  std::vector<SceneObject> take_played();
+  // An audio source asked to play, described as it was then: its object
+  // may be gone by the time anyone asks.
+  struct Played {
+    SceneObject object;
+    std::string id, name, tag;
+  };
+  std::vector<Played> take_played();
   bool quit_requested() const { return quit_; }
 
   float time_scale() const { return time_scale_; }
@@ -120,6 +142,10 @@ class Engine {
   EngineConfig config_;
   EngineLog log_;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Devices> devices_;
+  std::unique_ptr<AdsSdk> ads_;
+  std::unique_ptr<SimulatedAndroid> android_;
+  std::unique_ptr<EngineBrowser> browser_;
   World world_;
   SceneBuilder builder_;
   LoadedScene scene_;
@@ -138,7 +164,7 @@ class Engine {
   std::optional<LoadRequest> pending_load_;
   std::optional<LoadFailure> load_error_;
   std::vector<LoadRequest> load_requests_;
-  std::vector<SceneObject> played_;
+  std::vector<Played> played_;
   std::deque<std::function<void()>> platform_events_;
   std::function<void(float)> physics_step_;
   std::function<void(double)> frame_hook_;

@@ -210,7 +210,8 @@ struct Codec<PartRef<P>> {
       throw DataError(describe_json(j) + " has no " + PartName<P>::value);
     v = PartRef<P>(o);
   }
-  static Json encode(const PartRef<P>& v, Resolver& r) { return r.token(v.object()); }
+  // A reference whose object lacks the part reads as unset.
+  static Json encode(const PartRef<P>& v, Resolver& r) { return v.get() ? r.token(v.object()) : Json(nullptr); }
 };
 
 template <class T>
@@ -227,7 +228,7 @@ struct Codec<CompRef<T>> {
       throw DataError(describe_json(j) + ": no such component on that object");
     v = CompRef<T>(o);
   }
-  static Json encode(const CompRef<T>& v, Resolver& r) { return r.token(v.object()); }
+  static Json encode(const CompRef<T>& v, Resolver& r) { return v.get() ? r.token(v.object()) : Json(nullptr); }
 };
 
 template <>

@@ -306,6 +306,23 @@ TEST_F(WorldTest, ButtonBindingsRunBeforeCodeHandlers) {
   EXPECT_TRUE(e.scene_context()->ids.at("panel").active_self());
 }
 
+TEST_F(WorldTest, HandlersOfARemovedComponentAreSkipped) {
+  Engine& e = start({{"objects", {obj("a", {{"components", {probe("a")}}}), obj("btn", {{"button", Json::object()}})}}});
+  e.run_frame();
+  Probe* a = probe_on("a");
+  const SceneObject btn = e.scene_context()->ids.at("btn");
+  int calls = 0;
+  btn.button()->onClick.add(a->handler("count"), [&calls, a] { calls += a->number + 1; }, a->alive());
+  btn.button()->invoke_click();
+  EXPECT_EQ(calls, 1);
+  const std::weak_ptr<void> token = a->alive();
+  e.scene_context()->ids.at("a").remove();
+  e.run_frame();
+  EXPECT_TRUE(token.expired());
+  btn.button()->invoke_click();
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(WorldTest, SceneSearchesSeeOnlyActiveObjectsInSceneOrder) {
   Engine& e = start({{"objects", {obj("x", {{"id", "x1"}, {"tag", "T"}, {"active", false}}),
                                   obj("x", {{"id", "x2"}, {"tag", "T"}}),

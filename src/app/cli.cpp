@@ -1,5 +1,7 @@
 #include "app/cli.hpp"
 
+#include <optional>
+
 #include "engine/culture.hpp"
 #include "engine/random.hpp"
 #include "engine/sqlite_store.hpp"
@@ -83,14 +85,20 @@ void collect_load_bindings(const Json& objects, std::vector<std::string>& out) {
 }
 }  // namespace
 
-int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out) {
-  GameData data;
+// Reads a game folder or says why not.
+std::optional<GameData> load_game(const std::filesystem::path& game, std::ostream& out) {
   try {
-    data = GameData::load(game);
+    return GameData::load(game);
   } catch (const LoadError& e) {
     out << "error: " << e.what() << '\n';
-    return 2;
+    return std::nullopt;
   }
+}
+
+int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out) {
+  const auto loaded = load_game(game, out);
+  if (!loaded) return 2;
+  const GameData& data = *loaded;
   size_t errors = 0;
   for (const auto& scene : data.build) {
     PlatformParts parts;
@@ -125,13 +133,9 @@ int check_game_command(const std::filesystem::path& game, const TypeRegistry& ty
 
 int run_headless_command(const std::filesystem::path& game, const std::filesystem::path& store,
                          int64_t frames, const TypeRegistry& types, std::ostream& out) {
-  GameData data;
-  try {
-    data = GameData::load(game);
-  } catch (const LoadError& e) {
-    out << "error: " << e.what() << '\n';
-    return 2;
-  }
+  const auto loaded = load_game(game, out);
+  if (!loaded) return 2;
+  const GameData& data = *loaded;
   PlatformParts parts;
   parts.make_store = [store](Log& log) { return std::make_unique<SqliteStore>(store, log); };
   parts.clock = std::make_unique<SystemClock>();

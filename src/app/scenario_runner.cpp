@@ -84,11 +84,7 @@ class ScenarioSession::Refs final : public Resolver {
   }
   Template prefab(const std::string&) override { throw DataError("templates cannot be given in a scenario"); }
   Template copy_of(const std::string&) override { throw DataError("templates cannot be given in a scenario"); }
-  bool has_component(SceneObject o, const std::string& type) override {
-    for (Component* c : o.components())
-      if (c->type().name == type) return true;
-    return false;
-  }
+  bool has_component(SceneObject o, const std::string& type) override { return component_named(o, type); }
   Json token(SceneObject o) override { return object_token(o); }
   Json token(const MaterialRef& m) override { return material_token(m); }
 
@@ -354,11 +350,6 @@ void ScenarioSession::play_step(const Json& step) {
     if (!o) fail(what, "an object " + sel, "none");
     return o;
   };
-  auto component_of = [&](SceneObject o, const std::string& type) -> Component* {
-    for (Component* c : o.components())
-      if (c->type().name == type) return c;
-    return nullptr;
-  };
 
   try {
     if (kind == "load") {
@@ -394,7 +385,7 @@ void ScenarioSession::play_step(const Json& step) {
         const OpInfo* op = info->op(opname);
         if (!op) error(type + " has no operation " + quoted(opname));
         if (SceneObject o = target_of(sel, "call")) {
-          if (Component* c = component_of(o, type)) {
+          if (Component* c = component_named(o, type)) {
             auto call = op->bind(v.contains("args") ? v["args"] : Json::array(), *refs_);
             call(*c);
             e.end_step();
@@ -408,7 +399,7 @@ void ScenarioSession::play_step(const Json& step) {
         if (!f) error(type + " has no field " + quoted(fname));
         if (!f->writable || !f->set) error(type + "." + fname + " cannot be written");
         if (SceneObject o = target_of(sel, "set")) {
-          if (Component* c = component_of(o, type)) {
+          if (Component* c = component_named(o, type)) {
             f->set(*c, needs(v, "value"), *refs_);
             e.end_step();
           } else {
@@ -661,12 +652,7 @@ void ScenarioSession::expect(const Json& ex) {
       if (!info) error("unknown component type " + quoted(type));
       const FieldInfo* f = info->field(name);
       if (!f) error(type + " has no field or property " + quoted(name));
-      Component* comp = nullptr;
-      for (Component* x : o.components())
-        if (x->type().name == type) {
-          comp = x;
-          break;
-        }
+      Component* comp = component_named(o, type);
       const std::string check = c + " " + it.key();
       if (!comp) {
         fail(check, it.value(), "no " + type + " on the object");

@@ -30,15 +30,7 @@ class PartReader {
   T get(const char* member, T fallback) const {
     if (!j_.contains(member)) return fallback;
     T v = fallback;
-    struct NoRefs final : Resolver {
-      SceneObject object(const std::string&) override { return {}; }
-      MaterialRef material(const std::string&) override { return {}; }
-      Template prefab(const std::string&) override { return {}; }
-      Template copy_of(const std::string&) override { return {}; }
-      bool has_component(SceneObject, const std::string&) override { return false; }
-      Json token(SceneObject) override { return nullptr; }
-      Json token(const MaterialRef&) override { return nullptr; }
-    } none;
+    NoReferences none;
     try {
       Codec<T>::decode(j_[member], v, none);
     } catch (const DataError& e) {
@@ -113,11 +105,7 @@ class ScopeResolver final : public Resolver {
     t->context = shared_;
     return Template(t);
   }
-  bool has_component(SceneObject o, const std::string& type) override {
-    for (Component* c : o.components())
-      if (c->type().name == type) return true;
-    return false;
-  }
+  bool has_component(SceneObject o, const std::string& type) override { return component_named(o, type); }
   Json token(SceneObject o) override { return object_token(o); }
   Json token(const MaterialRef& m) override { return material_token(m); }
 
@@ -406,11 +394,7 @@ void SceneBuilder::finish(Build& build) {
             throw DataError(type + " has no public operation " + quoted(b["op"].get<std::string>()));
           auto call = op->bind(b.contains("args") ? b["args"] : Json::array(), resolver);
           button->bindings.push_back([o, type, call] {
-            for (Component* c : o.components())
-              if (c->type().name == type) {
-                call(*c);
-                return;
-              }
+            if (Component* c = component_named(o, type)) call(*c);
           });
         } else {
           throw DataError("expected a binding with \"load\", \"activate\", \"deactivate\" or \"target\"");

@@ -302,15 +302,7 @@ void World::invoke(Component& c, std::string_view op, double first, std::optiona
                      (c.type_ ? c.type_->name : std::string("?")));
     return;
   }
-  struct NoRefs final : Resolver {
-    SceneObject object(const std::string&) override { return {}; }
-    MaterialRef material(const std::string&) override { return {}; }
-    Template prefab(const std::string&) override { return {}; }
-    Template copy_of(const std::string&) override { return {}; }
-    bool has_component(SceneObject, const std::string&) override { return false; }
-    Json token(SceneObject) override { return nullptr; }
-    Json token(const MaterialRef&) override { return nullptr; }
-  } none;
+  NoReferences none;
   TimedCall t;
   t.component = &c;
   t.alive = c.alive();

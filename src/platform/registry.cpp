@@ -20,6 +20,19 @@ std::vector<float> decode_floats(const Json& j, size_t n, const char* what) {
   return out;
 }
 
+SceneObject NoReferences::object(const std::string& id) { throw DataError("no reference may be given here: " + id); }
+MaterialRef NoReferences::material(const std::string& name) {
+  throw DataError("no material may be given here: " + name);
+}
+Template NoReferences::prefab(const std::string& name) { throw DataError("no template may be given here: " + name); }
+Template NoReferences::copy_of(const std::string& id) { throw DataError("no template may be given here: " + id); }
+
+Component* component_named(const SceneObject& o, std::string_view type) {
+  for (Component* c : o.components())
+    if (c->type().name == type) return c;
+  return nullptr;
+}
+
 SceneObject decode_object_ref(const Json& j, Resolver& r) {
   if (j.is_null()) return {};
   if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string())

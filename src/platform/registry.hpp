@@ -51,6 +51,21 @@ class Resolver {
   virtual Json token(const MaterialRef& m) = 0;
 };
 
+// For values that hold no references: every reference is refused.
+class NoReferences final : public Resolver {
+ public:
+  SceneObject object(const std::string& id) override;
+  MaterialRef material(const std::string& name) override;
+  Template prefab(const std::string& name) override;
+  Template copy_of(const std::string& id) override;
+  bool has_component(SceneObject, const std::string&) override { return false; }
+  Json token(SceneObject) override { return nullptr; }
+  Json token(const MaterialRef&) override { return nullptr; }
+};
+
+// The first component of that type name on the object, if any.
+Component* component_named(const SceneObject& o, std::string_view type);
+
 // Enumerations name their values for scene data by specialising this.
 template <class E>
 struct EnumNames;

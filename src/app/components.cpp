@@ -1,6 +1,8 @@
 #include "app/components.hpp"
 
 #include "flow/register.hpp"
+#include "levels/register.hpp"
+#include "play/register.hpp"
 #include "state/register.hpp"
 
 namespace zd {
@@ -8,6 +10,8 @@ namespace zd {
 void register_all_components(TypeRegistry& types) {
   register_state(types);
   register_flow(types);
+  register_levels(types);
+  register_play(types);
 }
 
 }  // namespace zd

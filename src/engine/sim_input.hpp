@@ -13,12 +13,12 @@
 namespace zd {
 
 struct InputState {
-  std::map<std::string, float, std::less<>> axes;
+  std::map<std::string, float, std::less<>> axes{};
   // Keys, virtual buttons and mouse buttons ("mouse0" to "mouse2").
-  std::set<std::string, std::less<>> held;
-  std::set<std::string, std::less<>> down;
-  Vec2 mouse;
-  std::vector<Touch> touches;
+  std::set<std::string, std::less<>> held{};
+  std::set<std::string, std::less<>> down{};
+  Vec2 mouse{};
+  std::vector<Touch> touches{};
 };
 
 class SimInput final : public Input {

@@ -11,8 +11,12 @@ void HR_GraphicsLevel::describe(TypeBuilder<HR_GraphicsLevel>& t) {
 }
 
 void HR_GraphicsLevel::on_create() {
-  button = PartRef<Button>(object());
-  if (const Button* b = button.get()) defButtonColor = b->color;
+  // An object without a button leaves the reference unset rather than
+  // pointing at an object that has none.
+  if (const Button* b = object().button()) {
+    button = PartRef<Button>(object());
+    defButtonColor = b->color;
+  }
 }
 
 void HR_GraphicsLevel::on_start() { invoke_repeating("Graphicchek", 1, 3); }

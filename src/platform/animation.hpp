@@ -42,6 +42,7 @@ class AnimationPart {
 
   // The clip faded to last; empty before the first fade.
   const std::string& playing() const { return playing_; }
+  AnimationState* playing_state() { return playing_.empty() ? nullptr : state(playing_); }
   const AnimationState* playing_state() const { return playing_.empty() ? nullptr : state(playing_); }
   // Fades started since this part was made, which is when its scene loaded.
   int fades_started() const { return fades_; }

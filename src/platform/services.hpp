@@ -15,6 +15,10 @@
 namespace zd {
 
 class Template;
+class Ads;
+class AndroidBridge;
+class Browser;
+class Physics;
 
 class Time {
  public:
@@ -152,9 +156,14 @@ class Services {
   virtual Culture& culture() = 0;
   virtual Rendering& rendering() = 0;
   virtual Deployment& deployment() = 0;
+  virtual Ads& ads() = 0;
+  virtual AndroidBridge& android() = 0;
+  virtual Browser& browser() = 0;
   virtual Input& input() = 0;
   virtual MusicPlaylist& music() = 0;
   virtual AudioSpectrum& spectrum() = 0;
+  // Casts and the character mover (platform/physics.hpp).
+  virtual Physics& physics() = 0;
 };
 
 }  // namespace zd

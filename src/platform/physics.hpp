@@ -1,0 +1,84 @@
+#pragma once
+// What components ask of the physics: line and ray casts against layer
+// masks, the ray through a screen point, and the capsule character mover.
+//
+// Rules the casts follow:
+// - Trigger volumes are never hit: they mark zones, they do not block sight
+//   or feet.
+// - A collider that contains the start of the cast is not hit (a cast from
+//   inside the character's own capsule does not find the character).
+// - Hits come nearest first; equal distances keep scene order.
+//
+// Trigger and collision events reach components through their
+// on_trigger_* and on_collision_begin hooks. A pair of objects produces
+// events only when at least one of them moves under physics: it, or an
+// object above it, has a `body`, or it has a `mover`. Two plain colliders
+// (scenery, a trigger zone lying on the road) never report each other.
+#include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "platform/field_types.hpp"
+#include "platform/math.hpp"
+#include "platform/object.hpp"
+
+namespace zd {
+
+// Layer 2 is left out of the casts that do not name layers, so scene data
+// can make an object invisible to them.
+constexpr int kIgnoreRaycastLayer = 2;
+constexpr LayerMask kDefaultLayers{~(1u << kIgnoreRaycastLayer)};
+constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+
+struct PhysicsHit {
+  SceneObject object;  // the object whose collider was hit
+  Vec3 point;
+  Vec3 normal;         // unit, pointing out of the surface that was hit
+  float distance = 0;  // from the start of the cast (for the mover: of this move)
+};
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit
+};
+
+// Which parts of the capsule touched something during a move.
+struct CollisionFlags {
+  bool sides = false;
+  bool above = false;
+  bool below = false;
+  bool none() const { return !sides && !above && !below; }
+};
+
+class Physics {
+ public:
+  virtual ~Physics() = default;
+
+  // The nearest hit on the segment from `from` to `to`.
+  virtual std::optional<PhysicsHit> linecast(Vec3 from, Vec3 to, LayerMask mask) = 0;
+  // The nearest hit along a direction (need not be unit) up to `max_distance`
+  // (kUnlimited for no limit).
+  virtual std::optional<PhysicsHit> raycast(Vec3 origin, Vec3 direction, float max_distance,
+                                            LayerMask mask) = 0;
+  // Every collider on the ray, one hit each, nearest first.
+  virtual std::vector<PhysicsHit> raycast_all(Vec3 origin, Vec3 direction, float max_distance,
+                                              LayerMask mask) = 0;
+  // The ray from the main camera's position through a point of a screen of
+  // `screen_size` pixels (from the lower left corner). None without an
+  // active camera.
+  virtual std::optional<Ray> screen_point_to_ray(Vec2 screen_point, Vec2 screen_size) = 0;
+
+  // Moves the capsule mover of `object` by `displacement`, sliding along what
+  // it meets and keeping its skin away from it. It does not walk up surfaces
+  // steeper than the mover's `slope_limit` (degrees from level, set it on
+  // `object.mover()`). Every hit of the move is reported to `on_hit`, in the
+  // order they happened, once the object stands at its new place. Triggers
+  // do not stop it. An object without a mover stays where it is.
+  virtual CollisionFlags move(const SceneObject& object, Vec3 displacement,
+                              const std::function<void(const PhysicsHit&)>& on_hit = {}) = 0;
+  // Whether the last move of this mover ended touching something below it.
+  virtual bool is_grounded(const SceneObject& object) const = 0;
+};
+
+}  // namespace zd

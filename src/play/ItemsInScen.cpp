@@ -1,0 +1,14 @@
+#include "play/ItemsInScen.hpp"
+
+namespace zd {
+
+void ItemsInScen::describe(TypeBuilder<ItemsInScen>& t) {
+  t.field("nos1", &ItemsInScen::nos1);
+  t.field("nos2", &ItemsInScen::nos2);
+}
+
+// The flag is cleared before anything could read it as 1, so the two items
+// keep the state the scene gives them.
+void ItemsInScen::on_start() { services().store().set_int("nos", 0); }
+
+}  // namespace zd

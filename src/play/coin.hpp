@@ -1,0 +1,18 @@
+#pragma once
+// A coin on the route: the player touching it earns 100 coins into the stored
+// balance at once, a pick-up notice appears and the coin disappears.
+#include "platform/registry.hpp"
+
+namespace zd {
+
+class coin : public Component {
+ public:
+  Template coinnot;
+
+  static void describe(TypeBuilder<coin>& t);
+
+  void on_trigger_stay(SceneObject other) override;
+
+};
+
+}  // namespace zd

@@ -1,0 +1,23 @@
+#include "play/dorgarage.hpp"
+
+#include "play/player_tag.hpp"
+
+namespace zd {
+
+void dorgarage::describe(TypeBuilder<dorgarage>& t) {
+  t.field("dorclose", &dorgarage::dorclose);
+  t.field("dorOPEN", &dorgarage::dorOPEN);
+}
+
+void dorgarage::on_trigger_enter(SceneObject other) {
+  if (!is_player(other)) return;
+  dorOPEN.set_active(true);
+  dorclose.set_active(false);
+}
+
+void dorgarage::on_trigger_exit(SceneObject) {
+  dorOPEN.set_active(false);
+  dorclose.set_active(true);
+}
+
+}  // namespace zd

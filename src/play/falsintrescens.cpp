@@ -1,0 +1,15 @@
+#include "play/falsintrescens.hpp"
+
+namespace zd {
+
+void falsintrescens::describe(TypeBuilder<falsintrescens>& t) {
+  t.internal_op("Show1", &falsintrescens::Show1);
+}
+
+// The removal takes the component and its repeating call with it, so the
+// call runs once.
+void falsintrescens::on_start() { invoke_repeating("Show1", 2, 2); }
+
+void falsintrescens::Show1() { object().remove(); }
+
+}  // namespace zd

@@ -1,0 +1,17 @@
+#pragma once
+// Removes its own object two seconds of game time after it starts.
+#include "platform/registry.hpp"
+
+namespace zd {
+
+class falsintrescens : public Component {
+ public:
+  static void describe(TypeBuilder<falsintrescens>& t);
+
+  void on_start() override;
+
+ private:
+  void Show1();
+};
+
+}  // namespace zd

@@ -1,0 +1,44 @@
+#include "play/finishingparking.hpp"
+
+#include "play/player_tag.hpp"
+#include "state/coins.hpp"
+
+namespace zd {
+
+void finishingparking::describe(TypeBuilder<finishingparking>& t) {
+  t.field("NexLevelName", &finishingparking::NexLevelName);
+  t.field("finish", &finishingparking::finish);
+  t.field("asli", &finishingparking::asli);
+  t.field("timer", &finishingparking::timer);
+  t.field("ManagerScre", &finishingparking::ManagerScre);
+  t.field("scoreValue", &finishingparking::scoreValue);
+}
+
+// The search sees only active objects, so a finish screen that starts hidden
+// has to be named in the scene data.
+void finishingparking::on_start() {
+  const Scenes& scenes = services().scenes();
+  if (!finish) finish = scenes.find_with_tag("finish");
+  if (!timer) timer = scenes.find_with_tag("timer");
+  if (!asli) asli = scenes.find_with_tag("Asli");
+}
+
+void finishingparking::on_trigger_stay(SceneObject other) {
+  if (!is_player(other)) return;
+  GameController* total = ManagerScre.get();
+  if (!total) {
+    if (!reported) services().log().error("finishingparking: ManagerScre names no GameController");
+    reported = true;
+    return;
+  }
+  total->AllScore = saturating_add(total->AllScore, scoreValue);
+  object().remove();
+  add_coins(services().store(), total->AllScore);
+  asli.set_active(false);
+  finish.set_active(true);
+  timer.set_active(false);
+  services().store().set_string(NexLevelName, "On");
+  services().time().set_time_scale(0.1f);
+}
+
+}  // namespace zd

@@ -1,0 +1,14 @@
+#include "play/timerflash.hpp"
+
+namespace zd {
+
+void timerflash::describe(TypeBuilder<timerflash>& t) {
+  t.field("flash", &timerflash::flash);
+  t.internal_op("flashfalse", &timerflash::flashfalse);
+}
+
+void timerflash::on_start() { invoke_repeating("flashfalse", 3, 1000); }
+
+void timerflash::flashfalse() { flash.set_active(false); }
+
+}  // namespace zd

@@ -1,0 +1,24 @@
+#pragma once
+// The level's time limit: counts down on screen and ends the level on the
+// game-over screen, slowed, when it runs out.
+#include "platform/registry.hpp"
+
+namespace zd {
+
+class timergame : public Component {
+ public:
+  SceneObject gameover;
+  SceneObject finish;
+  SceneObject timer;
+  SceneObject levelschecpoin;
+  SceneObject thislevel;
+  SceneObject asli;
+  float timeLeft = 3;
+  PartRef<TextLabel> startText;
+
+  static void describe(TypeBuilder<timergame>& t);
+
+  void on_frame() override;
+};
+
+}  // namespace zd

@@ -360,9 +360,17 @@ class TypeBuilder {
   TypeBuilder& op(std::string name, R (T::*fn)(A...)) {
     return add_op(std::move(name), true, fn);
   }
+  template <class R, class... A>
+  TypeBuilder& op(std::string name, R (T::*fn)(A...) const) {
+    return add_op(std::move(name), true, fn);
+  }
   // An operation for scenario calls and delayed calls by name only.
   template <class R, class... A>
   TypeBuilder& internal_op(std::string name, R (T::*fn)(A...)) {
+    return add_op(std::move(name), false, fn);
+  }
+  template <class R, class... A>
+  TypeBuilder& internal_op(std::string name, R (T::*fn)(A...) const) {
     return add_op(std::move(name), false, fn);
   }
 
@@ -376,8 +384,24 @@ class TypeBuilder {
     };
   }
 
+  template <class Fn>
+  struct Arity;
   template <class R, class... A>
-  TypeBuilder& add_op(std::string name, bool is_public, R (T::*fn)(A...)) {
+  struct Arity<R (T::*)(A...)> {
+    using Args = std::tuple<std::decay_t<A>...>;
+  };
+  template <class R, class... A>
+  struct Arity<R (T::*)(A...) const> {
+    using Args = std::tuple<std::decay_t<A>...>;
+  };
+
+  template <class Fn>
+  TypeBuilder& add_op(std::string name, bool is_public, Fn fn) {
+    return add_op_impl(std::move(name), is_public, fn, static_cast<typename Arity<Fn>::Args*>(nullptr));
+  }
+
+  template <class Fn, class... A>
+  TypeBuilder& add_op_impl(std::string name, bool is_public, Fn fn, std::tuple<A...>*) {
     OpInfo o;
     o.name = std::move(name);
     o.is_public = is_public;
@@ -389,7 +413,7 @@ class TypeBuilder {
       if (given != sizeof...(A))
         throw DataError(n + " takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
                         std::to_string(given));
-      auto values = decode_args<std::decay_t<A>...>(args, r, std::index_sequence_for<A...>{});
+      auto values = decode_args<A...>(args, r, std::index_sequence_for<A...>{});
       return [fn, values](Component& c) {
         std::apply([&](const auto&... a) { (static_cast<T&>(c).*fn)(a...); }, values);
       };

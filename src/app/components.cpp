@@ -1,8 +1,10 @@
 #include "app/components.hpp"
 
 #include "flow/register.hpp"
+#include "garage/register.hpp"
 #include "levels/register.hpp"
 #include "play/register.hpp"
+#include "rewards/register.hpp"
 #include "state/register.hpp"
 
 namespace zd {
@@ -12,6 +14,8 @@ void register_all_components(TypeRegistry& types) {
   register_flow(types);
   register_levels(types);
   register_play(types);
+  register_garage(types);
+  register_rewards(types);
 }
 
 }  // namespace zd

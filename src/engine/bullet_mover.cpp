@@ -21,10 +21,9 @@ constexpr float kSkin = 0.01f;
 // the surface, so the next sweep starts clear of it. (Stepping back along
 // the surface normal instead would ratchet it up steep slopes.)
 constexpr float kBackoff = 1e-3f;
-// Bullet's sweep stops about a millimetre short of contact; with the step
-// back the capsule would keep 2 mm more than the skin, so it sweeps that
-// much thinner.
-constexpr float kSweepInflate = kSkin - 2 * kBackoff;
+// The swept capsule is the skin wider, less the step back, so that it ends
+// a skin from the surface.
+constexpr float kSweepInflate = kSkin - kBackoff;
 // A surface this little beyond the end of a move still counts as touched:
 // a character resting on the floor and pressed down a hair is on it.
 constexpr float kLookahead = 2 * kBackoff;
@@ -155,6 +154,8 @@ CollisionFlags BulletPhysics::move(const SceneObject& object, Vec3 displacement,
   object.set_position(center - object.rotation().normalized() * self->spec.offset);
   self->body->setWorldTransform(at(center));
   self->body->setInterpolationWorldTransform(at(center));
+  self->written_position = object.position();
+  self->written_rotation = object.rotation();
   sim_->world.updateSingleAabb(self->body.get());
   self->grounded = flags.below;
   // Reported once the move is done: a handler may switch objects off or

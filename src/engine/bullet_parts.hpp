@@ -63,8 +63,9 @@ struct Entry {
   uint32_t rank = 0;     // place in scene order at the latest sync
   bool doomed = false;   // marked for removal at the end of the frame
   uint64_t seen = 0;     // the latest sync that found it
-  // Dynamic bodies: the object's transform as the simulation last left it,
-  // to tell a move by code (which teleports the body) from none.
+  // The object's transform when the backend last placed the collision
+  // object (or, for a dynamic body, moved the object), to tell whether code
+  // has moved it since.
   Vec3 written_position;
   Quat written_rotation;
   bool grounded = false;  // movers: the last move ended touching below

@@ -159,23 +159,15 @@ void BulletPhysics::follow(const SceneObject& o, Kind kind, uint32_t rank, uint6
   const Quat rotation = o.rotation();
   if (!slot) {
     slot = build(o, kind, spec);
-  } else if (spec.dynamic) {
-    // The simulation owns a dynamic body's place, unless code moved it.
-    if (!(position == slot->written_position) || !same(rotation, slot->written_rotation)) {
-      auto* body = btRigidBody::upcast(slot->body.get());
-      body->setWorldTransform(placement(position, rotation, kind, spec.offset));
-      body->setInterpolationWorldTransform(body->getWorldTransform());
-      slot->written_position = position;
-      slot->written_rotation = rotation;
-      sim_->world.updateSingleAabb(body);
-    }
-  } else {
+  } else if (!(position == slot->written_position) || !same(rotation, slot->written_rotation)) {
+    // Moved by code since the backend last placed it. A dynamic body is
+    // otherwise where the simulation left it, and is teleported here.
     const btTransform t = placement(position, rotation, kind, spec.offset);
-    if (!(t == slot->body->getWorldTransform())) {
-      slot->body->setWorldTransform(t);
-      slot->body->setInterpolationWorldTransform(t);
-      sim_->world.updateSingleAabb(slot->body.get());
-    }
+    slot->body->setWorldTransform(t);
+    slot->body->setInterpolationWorldTransform(t);
+    slot->written_position = position;
+    slot->written_rotation = rotation;
+    sim_->world.updateSingleAabb(slot->body.get());
   }
   slot->layer = r.layer;
   slot->rank = rank;

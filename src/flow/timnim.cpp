@@ -1,6 +1,6 @@
 #include "flow/timnim.hpp"
 
-#include "flow/on_click.hpp"
+#include "platform/handlers.hpp"
 
 namespace zd {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "levels/on_click.hpp"
+#include "platform/handlers.hpp"
 #include "levels/parking_choice.hpp"
 #include "state/coins.hpp"
 
@@ -46,11 +46,11 @@ void levelsparkingGarage::on_start() {
       locks[n - 2]->set_active(false);
   if (store.get_string("lockAll") == "1") lockAll.set_active(false);
 
-  levelmenu::on_click(*this, BbyCoin, "BbyCoin", [this] { buy_all(); });
+  on_click(*this, BbyCoin, "BbyCoin", [this] { buy_all(); });
   const std::array<const PartRef<Button>*, 10> buttons{&b1, &b2, &b3, &b4, &b5,
                                                        &b6, &b7, &b8, &b9, &b10};
   for (int n = 1; n <= 10; ++n)
-    levelmenu::on_click(*this, *buttons[n - 1], "b" + std::to_string(n),
+    on_click(*this, *buttons[n - 1], "b" + std::to_string(n),
                         [this, n] { levelmenu::start_parking_level(services(), loading, n); });
 }
 

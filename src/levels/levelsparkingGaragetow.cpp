@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "levels/on_click.hpp"
+#include "platform/handlers.hpp"
 #include "levels/parking_choice.hpp"
 
 namespace zd {
@@ -24,7 +24,7 @@ void levelsparkingGaragetow::describe(TypeBuilder<levelsparkingGaragetow>& t) {
 void levelsparkingGaragetow::on_start() {
   const std::array<const PartRef<Button>*, 9> buttons{&b2, &b3, &b4, &b5, &b6, &b7, &b8, &b9, &b10};
   for (int n = 2; n <= 10; ++n)
-    levelmenu::on_click(*this, *buttons[n - 2], "b" + std::to_string(n),
+    on_click(*this, *buttons[n - 2], "b" + std::to_string(n),
                         [this, n] { levelmenu::start_parking_level(services(), loading, n); });
 }
 

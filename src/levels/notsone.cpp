@@ -1,6 +1,6 @@
 #include "levels/notsone.hpp"
 
-#include "levels/on_click.hpp"
+#include "platform/handlers.hpp"
 
 namespace zd {
 
@@ -18,7 +18,7 @@ void notsone::on_start() {
     // notice's own object and go with it.
     object().remove();
   }
-  levelmenu::on_click(*this, b2, "b2", [this] { dismiss(); });
+  on_click(*this, b2, "b2", [this] { dismiss(); });
 }
 
 void notsone::dismiss() {

@@ -1,0 +1,24 @@
+#include "rewards/ShowPanelOnce.hpp"
+
+namespace zd {
+
+void ShowPanelOnce::describe(TypeBuilder<ShowPanelOnce>& t) {
+  t.field("panel", &ShowPanelOnce::panel);
+  t.op("ClosePanel", &ShowPanelOnce::ClosePanel);
+}
+
+void ShowPanelOnce::on_start() {
+  if (!panel) {
+    services().log().error("ShowPanelOnce: Panel is not assigned!");
+    return;
+  }
+  panel.set_active(services().store().get_int(PanelShownKey, 0) == 0);
+}
+
+void ShowPanelOnce::ClosePanel() {
+  panel.set_active(false);
+  services().store().set_int(PanelShownKey, 1);
+  services().store().flush();
+}
+
+}  // namespace zd

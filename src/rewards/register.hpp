@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/registry.hpp"
+
+namespace zd {
+void register_rewards(TypeRegistry& types);
+}  // namespace zd

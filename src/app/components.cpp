@@ -3,6 +3,7 @@
 #include "flow/register.hpp"
 #include "garage/register.hpp"
 #include "levels/register.hpp"
+#include "media/register.hpp"
 #include "play/register.hpp"
 #include "rewards/register.hpp"
 #include "state/register.hpp"
@@ -16,6 +17,7 @@ void register_all_components(TypeRegistry& types) {
   register_play(types);
   register_garage(types);
   register_rewards(types);
+  register_media(types);
 }
 
 }  // namespace zd

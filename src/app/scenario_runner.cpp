@@ -109,7 +109,6 @@ ScenarioSession::ScenarioSession(const std::filesystem::path& file, const TypeRe
                         std::find(options_.extensions->members.begin(), options_.extensions->members.end(),
                                   it.key()) != options_.extensions->members.end());
     if (!known) {
-      if (it.key() == "device") error("member \"device\": the Android bridge is not supported yet");
       error("unknown member " + quoted(it.key()));
     }
   }
@@ -507,8 +506,6 @@ void ScenarioSession::play_step(const Json& step) {
       expect(v);
     } else if (options_.extensions && options_.extensions->steps.count(kind)) {
       options_.extensions->steps.at(kind)(*this, v);
-    } else if (kind == "input" || kind == "ad" || kind == "video" || kind == "music" || kind == "spectrum") {
-      error("step \"" + kind + "\" is not supported yet");
     } else {
       error("unknown step " + quoted(kind));
     }
@@ -558,9 +555,6 @@ void ScenarioSession::expect(const Json& ex) {
       options_.extensions->expects.at(it.key())(*this, it.value());
       continue;
     }
-    static const std::vector<std::string> kLater = {"cursor_locked", "ads", "opened", "intents", "animation", "video"};
-    if (std::find(kLater.begin(), kLater.end(), it.key()) != kLater.end())
-      error("check \"" + it.key() + "\" is not supported yet");
     error("unknown check " + quoted(it.key()));
   }
 

@@ -112,7 +112,6 @@ TEST_F(RunnerTest, UnreadableScenariosExitWithTwoAndTheErrorLine) {
       {"unknown scene", {{"steps", {{{"load", "nowhere"}}}}}, "no scene named \"nowhere\""},
       {"unknown op", {{"steps", {{{"load", "main"}}, {{"call", {{"target", "counter"}, {"component", "Counter"}, {"op", "Nope"}}}}}}}, "no operation \"Nope\""},
       {"bad clock", {{"clock", "yesterday"}, {"steps", Json::array()}}, "\"clock\""},
-      {"platform step", {{"steps", {{{"ad", {{"load", "x"}}}}}}}, "not supported yet"},
       {"bad regex", {{"steps", {{{"load", "main"}}, {{"expect", {{"log_match", {"("}}}}}}}}, "regular expression"},
   };
   for (const auto& c : cases) {

@@ -93,15 +93,22 @@ class Engine::Impl final : public Services {
       return e_.world_.components_in_scene_order();
     }
     SceneObject instantiate(const Template& t, Vec3 position, Quat rotation) override {
+      return guarded([&] { return e_.builder_.instantiate(t, position, rotation); });
+    }
+    SceneObject instantiate(const Template& t) override {
+      return guarded([&] { return e_.builder_.instantiate(t); });
+    }
+
+   private:
+    template <class F>
+    SceneObject guarded(F&& copy) {
       try {
-        return e_.builder_.instantiate(t, position, rotation);
+        return copy();
       } catch (const std::exception& ex) {
         e_.log_.error(std::string("cannot copy template: ") + ex.what());
         return {};
       }
     }
-
-   private:
     Engine& e_;
   };
 

@@ -458,6 +458,12 @@ void SceneBuilder::validate_template(const std::shared_ptr<const TemplateData>& 
 }
 
 SceneObject SceneBuilder::instantiate(const Template& t, Vec3 position, Quat rotation) {
+  return copy(t, std::make_pair(position, rotation));
+}
+
+SceneObject SceneBuilder::instantiate(const Template& t) { return copy(t, std::nullopt); }
+
+SceneObject SceneBuilder::copy(const Template& t, const std::optional<std::pair<Vec3, Quat>>& pose) {
   const TemplateData* data = t.data();
   if (!data) return {};
   auto ctx = data->context.lock();
@@ -472,8 +478,10 @@ SceneObject SceneBuilder::instantiate(const Template& t, Vec3 position, Quat rot
     world_.discard_staged();
     throw;
   }
-  world_.set_world_position(root.index(), position);
-  world_.set_world_rotation(root.index(), rotation);
+  if (pose) {
+    world_.set_world_position(root.index(), pose->first);
+    world_.set_world_rotation(root.index(), pose->second);
+  }
   world_.commit_staged({root});
   return root;
 }

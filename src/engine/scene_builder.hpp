@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ class SceneBuilder {
 
   // Copies a template into the running scene at a world position and rotation.
   SceneObject instantiate(const Template& t, Vec3 position, Quat rotation);
+  // At the template's own position and rotation.
+  SceneObject instantiate(const Template& t);
 
  private:
   struct Scope;
@@ -89,6 +92,7 @@ class SceneBuilder {
                          const std::shared_ptr<SceneContext>& ctx);
   SceneObject build_template(const TemplateData& t, const std::shared_ptr<SceneContext>& ctx,
                              Build& build);
+  SceneObject copy(const Template& t, const std::optional<std::pair<Vec3, Quat>>& pose);
 
   World& world_;
   const TypeRegistry& types_;

@@ -66,6 +66,9 @@ class Scenes {
   // Copies a template into the running scene; its components are created at
   // once and start at the next frame.
   virtual SceneObject instantiate(const Template& t, Vec3 position, Quat rotation) = 0;
+  // Copies a template where the template itself stands (its own position
+  // and rotation).
+  virtual SceneObject instantiate(const Template& t) = 0;
 };
 
 // The persistent key/value store. Reads see every write of the run at once;

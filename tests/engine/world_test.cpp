@@ -243,6 +243,16 @@ TEST_F(WorldTest, TemplateCopiesCreateAtOnceStartNextFrameAndKeepInnerReferences
   EXPECT_EQ(e.services().scenes().find_with_tag("Player"), copy);
 }
 
+TEST_F(WorldTest, TemplateCopiedWhereItStandsKeepsItsOwnPose) {
+  Engine& e = start({{"objects", {obj("spawner", {{"components", {probe("s", {{"copy", {{"ref", "notice"}}}})}}}),
+                                  obj("notice", {{"position", {4, 5, 6}}, {"rotation", {0, 0, 30}}, {"active", false}})}}});
+  const SceneObject copy = e.services().scenes().instantiate(probe_on("spawner")->copy);
+  ASSERT_TRUE(copy.valid());
+  EXPECT_NEAR(copy.position().y, 5, 1e-5);
+  EXPECT_NEAR(copy.rotation().to_euler().z, 30, 1e-3);
+  EXPECT_FALSE(copy.active_self());  // copies keep the template's own flag
+}
+
 TEST_F(WorldTest, FailedLoadNamesFileObjectAndFieldAndKeepsTheRunningScene) {
   Engine& e = start({{"objects", {obj("a", {{"components", {probe("a")}}})}}});
   e.run_frame();

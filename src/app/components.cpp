@@ -1,5 +1,7 @@
 #include "app/components.hpp"
 
+#include "ads/register.hpp"
+#include "character/register.hpp"
 #include "flow/register.hpp"
 #include "garage/register.hpp"
 #include "levels/register.hpp"
@@ -16,8 +18,10 @@ void register_all_components(TypeRegistry& types) {
   register_levels(types);
   register_play(types);
   register_garage(types);
+  register_ads(types);
   register_rewards(types);
   register_media(types);
+  register_character(types);
 }
 
 }  // namespace zd

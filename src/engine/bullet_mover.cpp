@@ -84,16 +84,78 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
   Vec3 push;
 };
 
-// What is left of a move after a hit: the part along the surface. A slope
-// too steep to walk is met like a wall, so walking into it never climbs.
-Vec3 slide(Vec3 rest, Vec3 n, float min_walkable_y) {
-  Vec3 along = rest - n * dot(rest, n);
-  if (n.y >= min_walkable_y || along.y <= std::max(rest.y, 0.0f)) return along;
-  const Vec3 wall = Vec3{n.x, 0, n.z}.normalized();
-  return rest - wall * dot(rest, wall);
-}
-
 btTransform at(Vec3 p) { return btTransform(btQuaternion::getIdentity(), to_bt(p)); }
+
+// One move in the making: the capsule's centre and what it met so far.
+class Move {
+ public:
+  Move(btCollisionWorld& world, const Entry& self, btConvexShape& shape, float min_walkable_y, Vec3 start)
+      : center(start), world_(world), self_(self), shape_(shape), min_walkable_y_(min_walkable_y) {}
+
+  // Something moved into the capsule since the last move: step out first.
+  void step_out() {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape_);
+    for (int i = 0; i < 4; ++i) {
+      probe.setWorldTransform(at(center));
+      Overlap overlap(&self_, &probe);
+      world_.contactTest(&probe, overlap);
+      if (overlap.deepest <= kBackoff / 2) break;
+      center += overlap.push * (overlap.deepest + kBackoff);
+    }
+  }
+
+  // Moves along `rest`, sliding along what it meets. Coming down onto
+  // ground it can stand on, the capsule stays there rather than slide down.
+  void pass(Vec3 rest, bool falling) {
+    for (int i = 0; i < kMaxSlides; ++i) {
+      const float length = rest.length();
+      if (length < kMinMove) return;
+      const Vec3 dir = rest / length;
+      const float reach = length + kLookahead;
+      Sweep sweep(&self_, to_bt(center), to_bt(center + dir * reach));
+      world_.convexSweepTest(&shape_, at(center), at(center + dir * reach), sweep);
+      if (!sweep.hasHit()) {
+        center += rest;
+        travelled_ += length;
+        return;
+      }
+      const Vec3 n = from_bt(sweep.m_hitNormalWorld).normalized();
+      const float contact = std::min(sweep.m_closestHitFraction * reach, length);
+      const float back = std::min(contact, kBackoff / std::max(-dot(dir, n), kGraze));
+      const float advance = contact < length ? contact - back : length;
+      center += dir * advance;
+      travelled_ += advance;
+      if (n.y > kFlagSlope) flags.below = true;
+      else if (n.y < -kFlagSlope) flags.above = true;
+      else flags.sides = true;
+      hits.push_back({bullet::entry_of(sweep.m_hitCollisionObject)->object, from_bt(sweep.m_hitPointWorld), n,
+                      travelled_});
+      if (falling && n.y >= min_walkable_y_) return;
+      rest = slide(dir * (length - contact), n);
+    }
+  }
+
+  // The surface's part of what is left of a move after a hit. A slope too
+  // steep to walk is met like a wall, so walking into it never climbs.
+  Vec3 slide(Vec3 rest, Vec3 n) const {
+    Vec3 along = rest - n * dot(rest, n);
+    if (n.y >= min_walkable_y_ || along.y <= std::max(rest.y, 0.0f)) return along;
+    const Vec3 wall = Vec3{n.x, 0, n.z}.normalized();
+    return rest - wall * dot(rest, wall);
+  }
+
+  Vec3 center;
+  CollisionFlags flags;
+  std::vector<PhysicsHit> hits;
+
+ private:
+  btCollisionWorld& world_;
+  const Entry& self_;
+  btConvexShape& shape_;
+  float min_walkable_y_;
+  float travelled_ = 0;
+};
 
 }  // namespace
 
@@ -102,67 +164,34 @@ CollisionFlags BulletPhysics::move(const SceneObject& object, Vec3 displacement,
   sync();
   Entry* self = mover_entry(object);
   if (!self) return {};
-  const MoverPart& part = *object.mover();
-  const float min_walkable_y = std::cos(std::clamp(part.slope_limit, 0.0f, 90.0f) * kDegToRad);
+  const float limit = std::clamp(object.mover()->slope_limit, 0.0f, 90.0f);
 
   bullet::ShapeDims swept = self->spec.dims;
   swept.radius += kSweepInflate;
   const auto shape = bullet::make_shape(swept);
-  Vec3 center = from_bt(self->transform().getOrigin());
+  Move m(sim_->world, *self, *shape, std::cos(limit * kDegToRad), from_bt(self->transform().getOrigin()));
+  m.step_out();
+  // Across, then down, as a character walks: the walk follows the ground
+  // (up a slope it can climb), and the push down only presses it onto the
+  // ground. A move upward rises first.
+  const Vec3 across{displacement.x, 0, displacement.z};
+  const Vec3 vertical{0, displacement.y, 0};
+  if (displacement.y > 0) m.pass(vertical, false);
+  m.pass(across, false);
+  if (displacement.y <= 0) m.pass(vertical, true);
 
-  // Something moved into the capsule since the last move: step out first.
-  btCollisionObject probe;
-  probe.setCollisionShape(shape.get());
-  for (int i = 0; i < 4; ++i) {
-    probe.setWorldTransform(at(center));
-    Overlap overlap(self, &probe);
-    sim_->world.contactTest(&probe, overlap);
-    if (overlap.deepest <= kBackoff / 2) break;
-    center += overlap.push * (overlap.deepest + kBackoff);
-  }
-
-  CollisionFlags flags;
-  std::vector<PhysicsHit> hits;
-  float travelled = 0;
-  Vec3 rest = displacement;
-  for (int i = 0; i < kMaxSlides; ++i) {
-    const float length = rest.length();
-    if (length < kMinMove) break;
-    const Vec3 dir = rest / length;
-    const float reach = length + kLookahead;
-    Sweep sweep(self, to_bt(center), to_bt(center + dir * reach));
-    sim_->world.convexSweepTest(shape.get(), at(center), at(center + dir * reach), sweep);
-    if (!sweep.hasHit()) {
-      center += rest;
-      travelled += length;
-      break;
-    }
-    const Vec3 n = from_bt(sweep.m_hitNormalWorld).normalized();
-    const float contact = std::min(sweep.m_closestHitFraction * reach, length);
-    const float back = std::min(contact, kBackoff / std::max(-dot(dir, n), kGraze));
-    const float advance = contact < length ? contact - back : length;
-    center += dir * advance;
-    travelled += advance;
-    if (n.y > kFlagSlope) flags.below = true;
-    else if (n.y < -kFlagSlope) flags.above = true;
-    else flags.sides = true;
-    hits.push_back({bullet::entry_of(sweep.m_hitCollisionObject)->object, from_bt(sweep.m_hitPointWorld), n,
-                    travelled});
-    rest = slide(dir * (length - contact), n, min_walkable_y);
-  }
-
-  object.set_position(center - object.rotation().normalized() * self->spec.offset);
-  self->body->setWorldTransform(at(center));
-  self->body->setInterpolationWorldTransform(at(center));
+  object.set_position(m.center - object.rotation().normalized() * self->spec.offset);
+  self->body->setWorldTransform(at(m.center));
+  self->body->setInterpolationWorldTransform(at(m.center));
   self->written_position = object.position();
   self->written_rotation = object.rotation();
   sim_->world.updateSingleAabb(self->body.get());
-  self->grounded = flags.below;
+  self->grounded = m.flags.below;
   // Reported once the move is done: a handler may switch objects off or
   // cast rays, which rebuilds what the move was working with.
   if (on_hit)
-    for (const PhysicsHit& h : hits) on_hit(h);
-  return flags;
+    for (const PhysicsHit& h : m.hits) on_hit(h);
+  return m.flags;
 }
 
 }  // namespace zd

@@ -1,7 +1,9 @@
 #include "garage/register.hpp"
 
 #include "garage/CarSelectNew.hpp"
+#include "garage/CollisionRelay.hpp"
 #include "garage/ColorChanger.hpp"
+#include "garage/FreeCar.hpp"
 #include "garage/createCar.hpp"
 #include "garage/intentmyket.hpp"
 #include "garage/itemsingarage.hpp"
@@ -14,6 +16,8 @@ void register_garage(TypeRegistry& types) {
   types.add<ColorChanger>("ColorChanger");
   types.add<itemsingarage>("itemsingarage");
   types.add<intentmyket>("intentmyket");
+  types.add<FreeCar>("FreeCar");
+  types.add<CollisionRelay>("CollisionRelay");
 }
 
 }  // namespace zd

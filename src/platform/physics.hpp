@@ -70,11 +70,14 @@ class Physics {
   virtual std::optional<Ray> screen_point_to_ray(Vec2 screen_point, Vec2 screen_size) = 0;
 
   // Moves the capsule mover of `object` by `displacement`, sliding along what
-  // it meets and keeping its skin away from it. It does not walk up surfaces
-  // steeper than the mover's `slope_limit` (degrees from level, set it on
-  // `object.mover()`). Every hit of the move is reported to `on_hit`, in the
-  // order they happened, once the object stands at its new place. Triggers
-  // do not stop it. An object without a mover stays where it is.
+  // it meets and keeping its skin away from it. The move goes across first
+  // and then down (up first when it rises), as a walk does: across, it
+  // follows ground it can climb; down, it comes to rest on ground it can
+  // stand on and slides off ground too steep for it. "Too steep" is beyond
+  // the mover's `slope_limit`, degrees from level, set on `object.mover()`.
+  // Every hit of the move is reported to `on_hit` with the contact normal,
+  // in the order they happened, once the object stands at its new place.
+  // Triggers do not stop it. An object without a mover stays where it is.
   virtual CollisionFlags move(const SceneObject& object, Vec3 displacement,
                               const std::function<void(const PhysicsHit&)>& on_hit = {}) = 0;
   // Whether the last move of this mover ended touching something below it.

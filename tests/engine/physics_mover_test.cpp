@@ -1,7 +1,7 @@
 // The capsule character mover on a floor, against walls and on slopes. The
 // character's capsule (radius 0.5, height 2) stands on its position: its
 // centre is 1 above it. It keeps a skin of 0.01 from what it touches, which
-// Bullet's sweeps hold to within a few millimetres (kSkinTolerance).
+// Bullet's sweeps hold to well within a millimetre (kSkinTolerance).
 #include <cmath>
 
 #include "engine/physics_fixture.hpp"
@@ -10,7 +10,7 @@ namespace zd::physics_test {
 namespace {
 
 constexpr float kSkin = 0.01f;
-constexpr float kSkinTolerance = 0.003f;
+constexpr float kSkinTolerance = 0.001f;
 
 class PhysicsMover : public PhysicsTest {
  protected:
@@ -109,23 +109,24 @@ TEST_F(PhysicsMover, SlidesAlongAWallItMeetsAtAnAngle) {
 }
 
 TEST_F(PhysicsMover, DoesNotWalkUpASlopeSteeperThanItsLimit) {
-  // Sixty pushes of 0.1 toward a ramp whose foot is 1.5 ahead of the
-  // capsule's front. A ramp within the limit is climbed well above the
-  // floor (4.5 units along a 30 degree ramp rise more than 2); a steeper
-  // one stops the character at its foot, still a skin above the floor.
+  // Sixty steps of walking toward a ramp whose foot is 1.5 ahead of the
+  // capsule's front, each 0.1 forward and 0.075 down (a walking character
+  // presses itself onto the ground). A ramp within the limit is climbed
+  // well above the floor (4.5 units along 30 degrees rise more than 2); a
+  // steeper one stops the character at its foot, a skin above the floor.
   struct Case {
     float ramp_degrees;
     float slope_limit;
     bool climbs;
   };
   for (const Case& c : {Case{30, 45, true}, Case{60, 45, false}, Case{60, 70, true}, Case{50, 55, true},
-                        Case{56, 55, false}}) {
+                        Case{56, 55, false}, Case{80, 55, false}}) {
     SCOPED_TRACE(std::to_string(c.ramp_degrees) + " degrees, limit " + std::to_string(c.slope_limit));
     start({floor(), ramp(c.ramp_degrees), hero({0, kSkin, 0})});
     named("hero").mover()->slope_limit = c.slope_limit;
     float highest = at().y;
     for (int i = 0; i < 60; ++i) {
-      move({0, 0, 0.1f});
+      move({0, -0.075f, 0.1f});
       highest = std::max(highest, at().y);
     }
     if (c.climbs) {
@@ -140,6 +141,17 @@ TEST_F(PhysicsMover, DoesNotWalkUpASlopeSteeperThanItsLimit) {
       EXPECT_NEAR(at().z, 2 + (std::cos(a) * centre_y - 0.5f - kSkin) / std::sin(a), kSkinTolerance);
     }
   }
+}
+
+TEST_F(PhysicsMover, StandsStillOnASlopeItCanWalk) {
+  // Pressed down on a 30 degree ramp it does not creep down the slope.
+  start({ramp(30), hero({0, 3, 6})});
+  move({0, -3, 0});
+  const Vec3 landed = at();
+  EXPECT_LT(landed.y, 3);
+  for (int i = 0; i < 50; ++i) EXPECT_TRUE(move({0, -0.1f, 0}).flags.below);
+  EXPECT_NEAR(at().z, landed.z, 1e-4f);
+  EXPECT_NEAR(at().y, landed.y, 1e-4f);
 }
 
 TEST_F(PhysicsMover, SlidesDownASlopeTooSteepToStandOn) {

@@ -40,6 +40,7 @@ Json car(const std::string& name) {
 
 Json spawner(const std::string& point) {
   return {{"name", "spawner"},
+          {"id", "spawner-at-" + point},
           {"components",
            {{{"type", "createCar"},
              {"fields",

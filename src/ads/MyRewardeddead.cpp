@@ -1,0 +1,91 @@
+#include "ads/MyRewardeddead.hpp"
+
+#include "ads/ad_config.hpp"
+
+namespace zd {
+
+namespace {
+// Long enough for the revive notice to be seen before its buttons go.
+constexpr double removal_delay = 1.0;
+}  // namespace
+
+void MyRewardeddead::describe(TypeBuilder<MyRewardeddead>& t) {
+  t.field("listener", &MyRewardeddead::listener);
+  t.field("_AdExit", &MyRewardeddead::_AdExit);
+  t.field("_AppID", &MyRewardeddead::_AppID);
+  t.field("_AdID", &MyRewardeddead::_AdID);
+  t.field("on", &MyRewardeddead::on);
+  t.field("off", &MyRewardeddead::off);
+  t.field("sucses", &MyRewardeddead::sucses);
+  t.field("eroor", &MyRewardeddead::eroor);
+  t.field("drvcar", &MyRewardeddead::drvcar);
+  t.field("gizmozgarage", &MyRewardeddead::gizmozgarage);
+  t.field("drvcamera", &MyRewardeddead::drvcamera);
+  t.field("deadnot", &MyRewardeddead::deadnot);
+  t.op("Show", &MyRewardeddead::Show);
+}
+
+void MyRewardeddead::on_create() {
+  ad_config::fill(_AppID, services(), ad_config::app_id);
+  ad_config::fill(_AdID, services(), ad_config::rewarded_placement);
+}
+
+void MyRewardeddead::on_start() {
+  if (!drvcar) drvcar = services().scenes().find_with_tag("Player");
+  if (!drvcamera) drvcamera = services().scenes().find_with_tag("DrvCamera");
+  Ads& ads = services().ads();
+  ads.configure(_AppID);
+  ads.prepare_rewarded(_AdID);
+  listener = ads.create_listener();
+  listener->error.add(handler("OnError"), [this](const AdError& e) { OnError(e); }, alive());
+  listener->rewarded_loaded.add(handler("OnRewardedLoaded"), [this](const std::string& id) { OnRewardedLoaded(id); },
+                                alive());
+  listener->rewarded_closed.add(handler("OnRewardedClosed"), [this](const AdReward& r) { OnRewardedClosed(r); },
+                                alive());
+  ads.add_listener(listener);
+}
+
+void MyRewardeddead::on_destroy() {
+  if (!listener) return;
+  listener->error.remove(handler("OnError"));
+  listener->rewarded_loaded.remove(handler("OnRewardedLoaded"));
+  listener->rewarded_closed.remove(handler("OnRewardedClosed"));
+}
+
+void MyRewardeddead::OnError(const AdError&) {}
+
+void MyRewardeddead::OnRewardedLoaded(const std::string& placement_id) {
+  if (!services().ads().is_loaded(placement_id)) return;
+  _AdExit = true;
+  off.set_active(false);
+  on.set_active(true);
+}
+
+void MyRewardeddead::Show() {
+  _AdExit = false;
+  services().ads().show(_AdID);
+  off.set_active(true);
+  on.set_active(false);
+}
+
+void MyRewardeddead::OnRewardedClosed(const AdReward& reward) {
+  if (!reward.rewarded) {
+    eroor.set_active(true);
+    return;
+  }
+  drvcamera.remove_after(removal_delay);
+  drvcar.remove_after(removal_delay);
+  services().time().set_time_scale(1);
+  gizmozgarage.set_active(true);
+  off.set_active(true);
+  on.set_active(false);
+  eroor.set_active(false);
+  sucses.set_active(true);
+  drvcamera.set_active(false);
+  gizmozgarage.set_active(true);
+  on.remove_after(removal_delay);
+  off.remove_after(removal_delay);
+  deadnot.set_active(false);
+}
+
+}  // namespace zd

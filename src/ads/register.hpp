@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/registry.hpp"
+
+namespace zd {
+void register_ads(TypeRegistry& types);
+}  // namespace zd

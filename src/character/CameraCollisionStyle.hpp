@@ -1,0 +1,20 @@
+#pragma once
+// How the orbit camera keeps scenery from hiding its target.
+#include <cstdint>
+#include <utility>
+
+#include "platform/registry.hpp"
+
+namespace zd {
+
+enum class CameraCollisionStyle : int32_t {
+  RPG = 0,      // pull the camera in front of the obstacle
+  TopDown = 1,  // keep the distance and fade the obstacle out
+};
+
+template <>
+struct EnumNames<CameraCollisionStyle> {
+  static constexpr std::pair<const char*, int> values[] = {{"RPG", 0}, {"TopDown", 1}};
+};
+
+}  // namespace zd

@@ -1,0 +1,39 @@
+#include "character/SimpleRpgAnimator.hpp"
+
+namespace zd {
+
+void SimpleRpgAnimator::describe(TypeBuilder<SimpleRpgAnimator>& t) {
+  t.field("model", &SimpleRpgAnimator::model);
+  t.field("_active", &SimpleRpgAnimator::_active);
+  t.field("_action", &SimpleRpgAnimator::_action);
+  t.field("_animation", &SimpleRpgAnimator::_animation);
+  t.property("Action", &SimpleRpgAnimator::get_Action, &SimpleRpgAnimator::set_Action);
+  t.op("SetSpeed", &SimpleRpgAnimator::SetSpeed);
+}
+
+void SimpleRpgAnimator::on_start() {
+  // Checked once: a model assigned later does not revive the driver.
+  if (!model) {
+    services().log().warning("SimpleRpgAnimator: No model selected");
+    _active = false;
+  } else if (!model.animation()) {
+    services().log().warning("SimpleRpgAnimator: Selected model has no animation");
+    _active = false;
+  }
+}
+
+void SimpleRpgAnimator::on_frame() {
+  if (!_active || _animation == _action) return;
+  _animation = _action;
+  // The model may have been removed since start; then there is nothing to play.
+  if (AnimationPart* anim = model.animation()) anim->cross_fade(_animation);
+}
+
+void SimpleRpgAnimator::SetSpeed(float n) {
+  if (!_active) return;
+  AnimationPart* anim = model.animation();
+  if (!anim) return;
+  if (AnimationState* s = anim->state(_animation); s && s->speed != n) s->speed = n;
+}
+
+}  // namespace zd

@@ -129,7 +129,7 @@ void BulletPhysics::remove(Entry& e) {
 void BulletPhysics::sync() {
   const uint64_t epoch = ++epoch_;
   uint32_t rank = 0;
-  world_.for_each_object([&](SceneObject o) {
+  world_.for_each_physical([&](SceneObject o) {
     ++rank;
     const ObjectRecord* r = world_.record(o);
     if (!r->active_in_hierarchy || (!r->collider && !r->mover)) return;
@@ -226,6 +226,7 @@ void BulletPhysics::write_back_dynamic() {
     // What the object reads back, so the next sync sees no move by code.
     e->written_position = e->object.position();
     e->written_rotation = e->object.rotation();
+    sim_->world.updateSingleAabb(e->body.get());
   }
 }
 
@@ -239,7 +240,8 @@ void BulletPhysics::step(float dt) {
     // Children of bodies that fell have moved with them.
     sync();
   }
-  sim_->world.updateAabbs();
+  // Every bound is current: sync placed what moved, and the bodies that
+  // fell were placed above.
   sim_->world.computeOverlappingPairs();
   deliver(find_contacts());
 }

@@ -150,6 +150,7 @@ void World::commit_staged(const std::vector<SceneObject>& roots_in_order) {
     ObjectRecord& r = *slots_[i];
     r.staged = false;
     order_.push_back(i);
+    if (r.collider || r.mover) physical_.push_back(i);
     for (Component* c : r.components) join_lists(c);
   }
   for (uint32_t i : subtree)
@@ -183,14 +184,23 @@ void World::clear() {
   for (uint32_t i : order_)
     if (slots_[i]->alive && !slots_[i]->staged) free_slot(i);
   order_.clear();
+  physical_.clear();
   removals_pending_ = false;
+}
+
+Vec3 World::world_scale(uint32_t index) const {
+  const ObjectRecord& r = *slots_[index];
+  if (r.parent == kNone) return r.scale;
+  const Vec3 p = world_scale(r.parent);
+  return {p.x * r.scale.x, p.y * r.scale.y, p.z * r.scale.z};
 }
 
 Vec3 World::world_position(uint32_t index) const {
   const ObjectRecord& r = *slots_[index];
   if (r.parent == kNone) return r.position;
-  const ObjectRecord& p = *slots_[r.parent];
-  const Vec3 scaled{r.position.x * p.scale.x, r.position.y * p.scale.y, r.position.z * p.scale.z};
+  // Every ancestor's scale stretches the offset, not just the parent's.
+  const Vec3 s = world_scale(r.parent);
+  const Vec3 scaled{r.position.x * s.x, r.position.y * s.y, r.position.z * s.z};
   return world_position(r.parent) + world_rotation(r.parent) * scaled;
 }
 
@@ -206,11 +216,10 @@ void World::set_world_position(uint32_t index, Vec3 p) {
     r.position = p;
     return;
   }
-  const ObjectRecord& parent = *slots_[r.parent];
+  const Vec3 s = world_scale(r.parent);
   const Vec3 local = world_rotation(r.parent).inverse() * (p - world_position(r.parent));
   auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-  r.position = {div(local.x, parent.scale.x), div(local.y, parent.scale.y),
-                div(local.z, parent.scale.z)};
+  r.position = {div(local.x, s.x), div(local.y, s.y), div(local.z, s.z)};
 }
 
 void World::set_world_rotation(uint32_t index, Quat q) {
@@ -275,6 +284,7 @@ void World::process_removals() {
     drop_from_lists(gone);
     for (uint32_t i : doomed) free_slot(i);
     std::erase_if(order_, [&](uint32_t i) { return !slots_[i]->alive; });
+    std::erase_if(physical_, [&](uint32_t i) { return !slots_[i]->alive; });
   }
 }
 

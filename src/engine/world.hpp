@@ -80,6 +80,13 @@ class World {
       if (slots_[i]->alive && !slots_[i]->staged) f(handle(i));
   }
   size_t object_count() const;
+  // Objects with a collider or a mover, in scene order: all that physics
+  // needs to look at. Parts are fixed when an object is built.
+  template <class F>
+  void for_each_physical(F&& f) const {
+    for (uint32_t i : physical_)
+      if (slots_[i]->alive && !slots_[i]->staged) f(handle(i));
+  }
 
   // Makes staged objects part of the scene: they join the scene order and
   // the components of active ones are created, in file order.
@@ -93,6 +100,8 @@ class World {
   void clear();
 
   Vec3 world_position(uint32_t index) const;
+  // The product of the object's and its ancestors' scales.
+  Vec3 world_scale(uint32_t index) const;
   Quat world_rotation(uint32_t index) const;
   void set_world_position(uint32_t index, Vec3 p);
   void set_world_rotation(uint32_t index, Quat q);
@@ -169,6 +178,7 @@ class World {
   std::vector<std::unique_ptr<ObjectRecord>> slots_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> order_;
+  std::vector<uint32_t> physical_;
   std::vector<Component*> components_;  // creation order
   // The components whose types have per-frame or physics-step routines.
   std::vector<Component*> frame_list_;

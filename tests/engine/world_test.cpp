@@ -253,6 +253,17 @@ TEST_F(WorldTest, TemplateCopiedWhereItStandsKeepsItsOwnPose) {
   EXPECT_FALSE(copy.active_self());  // copies keep the template's own flag
 }
 
+TEST_F(WorldTest, EveryAncestorsScaleStretchesAChildsOffset) {
+  Engine& e = start({{"objects", {obj("g", {{"scale", {2, 2, 2}},
+                                            {"children", {obj("p", {{"position", {1, 0, 0}}, {"scale", {3, 1, 1}},
+                                                                    {"children", {obj("c", {{"position", {1, 0, 0}}})}}})}}})}}});
+  const SceneObject c = e.scene_context()->ids.at("c");
+  // p stands at 1 x 2 = 2; c's offset of 1 is stretched by 3 x 2 = 6.
+  EXPECT_NEAR(c.position().x, 8, 1e-5);
+  c.set_position({14, 0, 0});
+  EXPECT_NEAR(c.local_position().x, 2, 1e-5);
+}
+
 TEST_F(WorldTest, FailedLoadNamesFileObjectAndFieldAndKeepsTheRunningScene) {
   Engine& e = start({{"objects", {obj("a", {{"components", {probe("a")}}})}}});
   e.run_frame();

@@ -45,7 +45,7 @@ class BulletPhysics final : public Physics {
                       const std::function<void(const PhysicsHit&)>& on_hit) override;
   bool is_grounded(const SceneObject& object) const override;
 
-  // How many collision objects follow the world now (for tests).
+  // How many collision objects follow the world now.
   size_t object_count() const { return entries_.size(); }
 
  private:

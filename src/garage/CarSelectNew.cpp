@@ -66,6 +66,11 @@ void CarSelectNew::PrevCar() {
 }
 
 void CarSelectNew::show_car() {
+  // `ID` is a public field: other code may have set it to anything.
+  if (ID < 0 || static_cast<size_t>(ID) >= cars.size()) {
+    services().log().warning("CarSelectNew: car " + std::to_string(ID) + " is not in cars; showing car 0");
+    ID = 0;
+  }
   SettingsStore& store = services().store();
   store.set_int(garage::selected_car_key, ID);
   if (SceneObject shown = services().scenes().find_with_tag("Player")) shown.remove();

@@ -53,6 +53,7 @@ void moveAnimation::on_start() {
     services().log().warning("moveAnimation: no active object named textObj with a rectangle");
   if (!rTransform2) services().log().warning("moveAnimation: target2 is not a rectangle");
   if (!headerText) services().log().warning("moveAnimation: no headerText; the rectangles get width 0");
+  if (!target1) services().log().warning("moveAnimation: no target1; the indicator stays where it is");
 
   set_size(rTransform, {width, height});
   set_size(rTransform2, {width, height});

@@ -37,12 +37,9 @@ int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool 
     try {
       results.push_back(run_scenario(f, types, options));
     } catch (const ScenarioError& e) {
-      if (json) {
-        out << Json{{"error", e.what()}}.dump(2) << '\n';
-      } else {
-        for (const auto& r : results) out << (r.passed() ? "PASS " : "FAIL ") << r.name << '\n';
-        err << "error: " << e.what() << '\n';
-      }
+      // The lines of the scenarios played so far are out already.
+      if (json) out << Json{{"error", e.what()}}.dump(2) << '\n';
+      else err << "error: " << e.what() << '\n';
       return 2;
     }
     if (!json) {

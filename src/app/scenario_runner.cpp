@@ -652,11 +652,12 @@ void ScenarioSession::expect(const Json& ex) {
         fail(check, it.value(), "no " + type + " on the object");
         continue;
       }
-      Json wanted;
+      Json wanted = it.value();
       try {
-        wanted = it.value().is_null() ? Json(nullptr) : f->normalize(it.value(), *refs_);
-      } catch (const DataError& err) {
-        error(check + ": " + err.what());
+        if (!wanted.is_null()) wanted = f->normalize(wanted, *refs_);
+      } catch (const DataError&) {
+        // A value scene data cannot give (a live listener, say) is compared
+        // as the field reports it.
       }
       compare(check, wanted, f->get(*comp, *refs_));
     }

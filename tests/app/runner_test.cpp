@@ -121,6 +121,15 @@ TEST_F(RunnerTest, UnreadableScenariosExitWithTwoAndTheErrorLine) {
   }
 }
 
+TEST_F(RunnerTest, AnUnreadableScenarioStopsTheRunAfterTheLinesOfThoseBeforeIt) {
+  const auto good = write("a-good", {{"name", "first"}, {"steps", Json::array()}});
+  const auto bad = write("b-bad", {{"steps", {{{"jump", 1}}}}});
+  EXPECT_EQ(run({good, bad}), 2);
+  EXPECT_EQ(out.str(), "PASS first\n");
+  EXPECT_EQ(err.str().find("error: "), 0u) << err.str();
+  EXPECT_EQ(err.str().find("error: ", 1), std::string::npos) << err.str();
+}
+
 TEST_F(RunnerTest, MalformedSceneFileExitsWithTwoNamingFileObjectAndField) {
   game.add_scene("broken", {{"objects", {{{"name", "c"}, {"id", "c1"}, {"components", {{{"type", "Counter"}, {"fields", {{"count", "many"}}}}}}}}}});
   const auto f = write("broken", {{"steps", {{{"load", "broken"}}}}});

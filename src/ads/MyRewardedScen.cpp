@@ -25,25 +25,13 @@ void MyRewardedScen::on_create() {
 }
 
 void MyRewardedScen::on_start() {
-  Ads& ads = services().ads();
-  ads.configure(_AppID);
-  ads.prepare_rewarded(_AdID);
-  listener = ads.create_listener();
-  listener->error.add(handler("OnError"), [this](const AdError& e) { OnError(e); }, alive());
-  listener->rewarded_loaded.add(handler("OnRewardedLoaded"), [this](const std::string& id) { OnRewardedLoaded(id); },
-                                alive());
-  listener->rewarded_closed.add(handler("OnRewardedClosed"), [this](const AdReward& r) { OnRewardedClosed(r); },
-                                alive());
-  ads.add_listener(listener);
+  listener = rewarded::listen(*this, _AppID, _AdID);
 }
 
 // The listener may stay added to the SDK (the wheel's channel adds it back
 // on its own destruction), so it must hold nothing that reaches this offer.
 void MyRewardedScen::on_destroy() {
-  if (!listener) return;
-  listener->error.remove(handler("OnError"));
-  listener->rewarded_loaded.remove(handler("OnRewardedLoaded"));
-  listener->rewarded_closed.remove(handler("OnRewardedClosed"));
+  rewarded::stop_listening(*this, listener);
 }
 
 void MyRewardedScen::OnError(const AdError&) {}

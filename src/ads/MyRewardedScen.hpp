@@ -8,6 +8,7 @@
 
 #include "platform/ads.hpp"
 #include "platform/registry.hpp"
+#include "ads/rewarded_listener.hpp"
 
 namespace zd {
 
@@ -34,6 +35,8 @@ class MyRewardedScen : public Component {
   const AdListenerRef& own_listener() const { return listener; }
 
  private:
+  template <class C>
+  friend AdListenerRef rewarded::listen(C&, const std::string&, const std::string&);
   void OnError(const AdError& error);
   void OnRewardedLoaded(const std::string& placement_id);
   void OnRewardedClosed(const AdReward& reward);

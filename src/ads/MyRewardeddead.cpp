@@ -33,23 +33,11 @@ void MyRewardeddead::on_create() {
 void MyRewardeddead::on_start() {
   if (!drvcar) drvcar = services().scenes().find_with_tag("Player");
   if (!drvcamera) drvcamera = services().scenes().find_with_tag("DrvCamera");
-  Ads& ads = services().ads();
-  ads.configure(_AppID);
-  ads.prepare_rewarded(_AdID);
-  listener = ads.create_listener();
-  listener->error.add(handler("OnError"), [this](const AdError& e) { OnError(e); }, alive());
-  listener->rewarded_loaded.add(handler("OnRewardedLoaded"), [this](const std::string& id) { OnRewardedLoaded(id); },
-                                alive());
-  listener->rewarded_closed.add(handler("OnRewardedClosed"), [this](const AdReward& r) { OnRewardedClosed(r); },
-                                alive());
-  ads.add_listener(listener);
+  listener = rewarded::listen(*this, _AppID, _AdID);
 }
 
 void MyRewardeddead::on_destroy() {
-  if (!listener) return;
-  listener->error.remove(handler("OnError"));
-  listener->rewarded_loaded.remove(handler("OnRewardedLoaded"));
-  listener->rewarded_closed.remove(handler("OnRewardedClosed"));
+  rewarded::stop_listening(*this, listener);
 }
 
 void MyRewardeddead::OnError(const AdError&) {}

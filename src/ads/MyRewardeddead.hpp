@@ -7,6 +7,7 @@
 
 #include "platform/ads.hpp"
 #include "platform/registry.hpp"
+#include "ads/rewarded_listener.hpp"
 
 namespace zd {
 
@@ -30,6 +31,8 @@ class MyRewardeddead : public Component {
   void Show();
 
  private:
+  template <class C>
+  friend AdListenerRef rewarded::listen(C&, const std::string&, const std::string&);
   void OnError(const AdError& error);
   void OnRewardedLoaded(const std::string& placement_id);
   void OnRewardedClosed(const AdReward& reward);

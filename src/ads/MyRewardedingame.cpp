@@ -23,23 +23,11 @@ void MyRewardedingame::on_create() {
 }
 
 void MyRewardedingame::on_start() {
-  Ads& ads = services().ads();
-  ads.configure(_AppID);
-  ads.prepare_rewarded(_AdID);
-  listener = ads.create_listener();
-  listener->error.add(handler("OnError"), [this](const AdError& e) { OnError(e); }, alive());
-  listener->rewarded_loaded.add(handler("OnRewardedLoaded"), [this](const std::string& id) { OnRewardedLoaded(id); },
-                                alive());
-  listener->rewarded_closed.add(handler("OnRewardedClosed"), [this](const AdReward& r) { OnRewardedClosed(r); },
-                                alive());
-  ads.add_listener(listener);
+  listener = rewarded::listen(*this, _AppID, _AdID);
 }
 
 void MyRewardedingame::on_destroy() {
-  if (!listener) return;
-  listener->error.remove(handler("OnError"));
-  listener->rewarded_loaded.remove(handler("OnRewardedLoaded"));
-  listener->rewarded_closed.remove(handler("OnRewardedClosed"));
+  rewarded::stop_listening(*this, listener);
 }
 
 void MyRewardedingame::OnError(const AdError&) {}

@@ -7,6 +7,7 @@
 
 #include "platform/ads.hpp"
 #include "platform/registry.hpp"
+#include "ads/rewarded_listener.hpp"
 
 namespace zd {
 
@@ -28,6 +29,8 @@ class MyRewardedingame : public Component {
   void ShowRewardedAd();
 
  private:
+  template <class C>
+  friend AdListenerRef rewarded::listen(C&, const std::string&, const std::string&);
   void OnError(const AdError& error);
   void OnRewardedLoaded(const std::string& placement_id);
   void OnRewardedClosed(const AdReward& reward);

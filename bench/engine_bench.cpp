@@ -9,6 +9,7 @@
 #include "engine/random.hpp"
 #include "engine/wall_clock.hpp"
 #include "platform/datetime.hpp"
+#include "engine/null_store.hpp"
 
 namespace zd {
 namespace {
@@ -24,15 +25,6 @@ class Spinner : public Component {
     t.field("label", &Spinner::label);
   }
   void on_frame() override { angle += speed * services().time().delta_time(); }
-};
-
-class NullStore final : public SettingsStore {
- public:
-  int32_t get_int(std::string_view, int32_t f) override { return f; }
-  void set_int(std::string_view, int32_t) override {}
-  std::string get_string(std::string_view, std::string_view f) override { return std::string(f); }
-  void set_string(std::string_view, std::string_view) override {}
-  void flush() override {}
 };
 
 struct Fixture {

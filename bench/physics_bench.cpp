@@ -13,6 +13,7 @@
 #include "engine/random.hpp"
 #include "engine/wall_clock.hpp"
 #include "platform/datetime.hpp"
+#include "engine/null_store.hpp"
 
 namespace zd {
 namespace {
@@ -25,15 +26,6 @@ class ZoneCounter : public Component {
   void on_trigger_enter(SceneObject) override { ++heard; }
   void on_trigger_stay(SceneObject) override { ++heard; }
   void on_trigger_exit(SceneObject) override { ++heard; }
-};
-
-class NullStore final : public SettingsStore {
- public:
-  int32_t get_int(std::string_view, int32_t f) override { return f; }
-  void set_int(std::string_view, int32_t) override {}
-  std::string get_string(std::string_view, std::string_view f) override { return std::string(f); }
-  void set_string(std::string_view, std::string_view) override {}
-  void flush() override {}
 };
 
 Json box_object(const std::string& name, float x, float y, float z, Json extra) {

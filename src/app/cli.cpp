@@ -6,22 +6,9 @@
 #include "engine/random.hpp"
 #include "engine/sqlite_store.hpp"
 #include "engine/wall_clock.hpp"
+#include "engine/null_store.hpp"
 
 namespace zd {
-
-namespace {
-
-// An engine for loading only: a store in memory and fixed clock.
-class NullStore final : public SettingsStore {
- public:
-  int32_t get_int(std::string_view, int32_t fallback) override { return fallback; }
-  void set_int(std::string_view, int32_t) override {}
-  std::string get_string(std::string_view, std::string_view fallback) override { return std::string(fallback); }
-  void set_string(std::string_view, std::string_view) override {}
-  void flush() override {}
-};
-
-}  // namespace
 
 int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool json,
                           const RunnerOptions& options, const TypeRegistry& types, std::ostream& out,

@@ -1,7 +1,7 @@
 #include "play/finishing.hpp"
 
 #include "play/player_tag.hpp"
-#include "state/coins.hpp"
+#include "play/finish_payment.hpp"
 
 namespace zd {
 
@@ -19,17 +19,7 @@ void finishing::describe(TypeBuilder<finishing>& t) {
 
 void finishing::on_trigger_stay(SceneObject other) {
   if (!is_player(other)) return;
-  GameController* total = ManagerScre.get();
-  if (!total) {
-    // Without the level total there is nothing to pay; the level is left
-    // as it is rather than half finished.
-    if (!reported) services().log().error("finishing: ManagerScre names no GameController");
-    reported = true;
-    return;
-  }
-  total->AllScore = saturating_add(total->AllScore, scoreValue);
-  object().remove();
-  add_coins(services().store(), total->AllScore);
+  if (!pay_level_total(*this, ManagerScre, scoreValue, reported)) return;
   asli.set_active(false);
   thislevel.set_active(false);
   finish.set_active(true);

@@ -1,7 +1,7 @@
 #include "play/finishingparking.hpp"
 
 #include "play/player_tag.hpp"
-#include "state/coins.hpp"
+#include "play/finish_payment.hpp"
 
 namespace zd {
 
@@ -25,15 +25,7 @@ void finishingparking::on_start() {
 
 void finishingparking::on_trigger_stay(SceneObject other) {
   if (!is_player(other)) return;
-  GameController* total = ManagerScre.get();
-  if (!total) {
-    if (!reported) services().log().error("finishingparking: ManagerScre names no GameController");
-    reported = true;
-    return;
-  }
-  total->AllScore = saturating_add(total->AllScore, scoreValue);
-  object().remove();
-  add_coins(services().store(), total->AllScore);
+  if (!pay_level_total(*this, ManagerScre, scoreValue, reported)) return;
   asli.set_active(false);
   finish.set_active(true);
   timer.set_active(false);

@@ -5,6 +5,7 @@
 
 #include "app/cli.hpp"
 #include "app/components.hpp"
+#include "app/fmt_command.hpp"
 #include "app/runner_extensions.hpp"
 #include "engine/sqlite_store.hpp"
 
@@ -30,10 +31,21 @@ int main(int argc, char** argv) {
   run->add_option("--store", store, "the settings store file (also $ZOLMANDRIVE_STORE)");
   run->add_option("--frames", frames, "how many frames to run");
 
+  std::vector<std::string> fmt_paths;
+  bool fmt_check = false;
+  auto* fmt = app.add_subcommand("fmt", "rewrite scene, prefab, build and scenario files in the canonical layout");
+  fmt->add_option("paths", fmt_paths, "files, or folders searched for *.json")->required();
+  fmt->add_flag("--check", fmt_check, "change nothing; name every file that would change (exit 1 if any)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : 2;
+  }
+
+  if (*fmt) {
+    std::vector<std::filesystem::path> files(fmt_paths.begin(), fmt_paths.end());
+    return zd::fmt_command(files, fmt_check, std::cout, std::cerr);
   }
 
   zd::TypeRegistry types;

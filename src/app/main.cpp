@@ -6,6 +6,7 @@
 #include "app/cli.hpp"
 #include "app/components.hpp"
 #include "app/fmt_command.hpp"
+#include "app/map_command.hpp"
 #include "app/runner_extensions.hpp"
 #include "engine/sqlite_store.hpp"
 
@@ -37,6 +38,14 @@ int main(int argc, char** argv) {
   fmt->add_option("paths", fmt_paths, "files, or folders searched for *.json")->required();
   fmt->add_flag("--check", fmt_check, "change nothing; name every file that would change (exit 1 if any)");
 
+  zd::MapOptions map_options;
+  map_options.game = game;
+  auto* map = app.add_subcommand("map", "draw a scene seen from above into a PNG picture");
+  map->add_option("scene", map_options.scene, "the scene's name in the build")->required();
+  map->add_option("--png", map_options.png, "the picture to write")->required();
+  map->add_option("--game", map_options.game, "the game folder");
+  map->add_option("--size", map_options.size, "pixels of the picture's longer side")->check(CLI::Range(64, 8192));
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -57,6 +66,7 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> files(paths.begin(), paths.end());
     return zd::run_scenarios_command(files, json, options, types, std::cout, std::cerr);
   }
+  if (*map) return zd::map_command(map_options, types, std::cout, std::cerr);
   if (*run) return zd::run_headless_command(game, store, frames, types, std::cout);
   return zd::check_game_command(game, types, std::cout);
 }

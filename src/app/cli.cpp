@@ -2,11 +2,8 @@
 
 #include <optional>
 
-#include "engine/culture.hpp"
-#include "engine/random.hpp"
-#include "engine/sqlite_store.hpp"
-#include "engine/wall_clock.hpp"
-#include "engine/null_store.hpp"
+#include "engine/headless_kit.hpp"
+#include "engine/world_hash.hpp"
 
 namespace zd {
 
@@ -34,6 +31,8 @@ int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool 
       out << (r.passed() ? "PASS " : "FAIL ") << r.name << '\n';
       for (const auto& f2 : r.failures)
         out << "    step " << f2.step << ": " << f2.check << ": wanted " << f2.wanted << ", found " << f2.found << '\n';
+      if (r.hash) out << "HASH " << r.name << ": " << hash_hex(*r.hash) << '\n';
+      if (!r.passed()) err << r.name << ": seed " << r.seed << " (replay with --seed " << r.seed << ")\n";
     }
   }
   size_t passed = 0;
@@ -45,7 +44,9 @@ int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool 
       Json fs = Json::array();
       for (const auto& f : r.failures)
         fs.push_back({{"step", f.step}, {"check", f.check}, {"wanted", f.wanted}, {"found", f.found}});
-      doc["scenarios"].push_back({{"name", r.name}, {"file", r.file.string()}, {"passed", r.passed()}, {"failures", fs}});
+      Json entry = {{"name", r.name}, {"file", r.file.string()}, {"passed", r.passed()}, {"failures", fs}, {"seed", r.seed}};
+      if (r.hash) entry["hash"] = hash_hex(*r.hash);
+      doc["scenarios"].push_back(std::move(entry));
     }
     out << doc.dump(2) << '\n';
   } else {
@@ -85,12 +86,9 @@ int check_game_command(const std::filesystem::path& game, const TypeRegistry& ty
   const GameData& data = *loaded;
   size_t errors = 0;
   for (const auto& scene : data.build) {
-    PlatformParts parts;
-    parts.store = std::make_unique<NullStore>();
-    parts.clock = std::make_unique<ScriptedClock>(ScriptedClock::from_machine());
-    parts.random = std::make_unique<ScriptableRandom>(1u);
-    parts.culture = std::make_unique<IcuCulture>("en-US");
-    Engine engine(types, data, std::move(parts));
+    HeadlessSetup setup;
+    setup.seed = 1;
+    Engine engine(types, data, headless_parts(setup));
     if (auto err = engine.load_scene_now(scene)) {
       out << "error: " << err->message << '\n';
       ++errors;
@@ -120,12 +118,10 @@ int run_headless_command(const std::filesystem::path& game, const std::filesyste
   const auto loaded = load_game(game, out);
   if (!loaded) return 2;
   const GameData& data = *loaded;
-  PlatformParts parts;
-  parts.make_store = [store](Log& log) { return std::make_unique<SqliteStore>(store, log); };
-  parts.clock = std::make_unique<SystemClock>();
-  parts.random = std::make_unique<ScriptableRandom>();
-  parts.culture = std::make_unique<IcuCulture>("en-US");
-  Engine engine(types, data, std::move(parts));
+  HeadlessSetup setup;
+  setup.store = store;
+  setup.real_clock = true;
+  Engine engine(types, data, headless_parts(setup));
   engine.log().echo = true;
   if (auto err = engine.load_scene_now(data.first)) {
     out << "error: " << err->message << '\n';

@@ -2,6 +2,7 @@
 // joins them as the default command).
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <optional>
 
 #include "app/cli.hpp"
 #include "app/components.hpp"
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
   scenario->add_option("paths", paths, "scenario files or folders")->required();
   scenario->add_flag("--json", json, "print the report as one JSON document");
   scenario->add_option("--game", game, "the game folder scenarios default to");
+  std::optional<uint64_t> seed;
+  bool hash = false;
+  scenario->add_option("--seed", seed, "fix every random source (overrides the scenarios' own seeds)");
+  scenario->add_flag("--hash", hash, "print a digest of the world at the end of each scenario");
 
   auto* check = app.add_subcommand("check", "load every scene of a game folder and report data errors");
   check->add_option("--game", game, "the game folder");
@@ -62,7 +67,11 @@ int main(int argc, char** argv) {
   if (*scenario) {
     zd::RunnerExtensions ext;
     zd::add_platform_runner_steps(ext);
-    zd::RunnerOptions options{game, &ext};
+    zd::RunnerOptions options;
+    options.default_game = game;
+    options.extensions = &ext;
+    options.seed = seed;
+    options.hash = hash;
     std::vector<std::filesystem::path> files(paths.begin(), paths.end());
     return zd::run_scenarios_command(files, json, options, types, std::cout, std::cerr);
   }

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include "engine/culture.hpp"
+#include "engine/headless_kit.hpp"
 #include "engine/random.hpp"
+#include "engine/seeding.hpp"
 #include "engine/sqlite_store.hpp"
 #include "engine/wall_clock.hpp"
+#include "engine/world_hash.hpp"
 #include "platform/datetime.hpp"
 
 namespace zd {
@@ -18,31 +21,9 @@ namespace {
 
 const std::vector<std::string> kMembers = {"name",    "game", "scenes",     "build",   "frame",
                                            "fixed",   "clock", "culture",   "store",   "deployment",
-                                           "quality", "screen", "steps"};
+                                           "quality", "screen", "seed", "steps"};
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// Views of runner-owned parts, so the clock and the random draws run on
-// across a restart of the engine.
-class ClockView final : public WallClock {
- public:
-  explicit ClockView(WallClock& c) : c_(c) {}
-  LocalDateTime now() const override { return c_.now(); }
-  int64_t utc_unix_seconds() const override { return c_.utc_unix_seconds(); }
-  int32_t offset_at_utc(int64_t t) const override { return c_.offset_at_utc(t); }
-
- private:
-  WallClock& c_;
-};
-
-class RandomView final : public Random {
- public:
-  explicit RandomView(Random& r) : r_(r) {}
-  int32_t uniform(int32_t min, int32_t max) override { return r_.uniform(min, max); }
-
- private:
-  Random& r_;
-};
 
 std::filesystem::path make_temp_dir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zd-scenario-XXXXXX").string();
@@ -158,14 +139,28 @@ ScenarioSession::ScenarioSession(const std::filesystem::path& file, const TypeRe
     if (!sc.is_array() || sc.size() != 2 || !sc[0].is_number() || !sc[1].is_number())
       error("\"screen\" must be [width, height]");
   }
+  if (scenario_.contains("seed")) {
+    const Json& sd = scenario_["seed"];
+    if (!sd.is_number_unsigned() && !(sd.is_number_integer() && sd.get<int64_t>() >= 0))
+      error("\"seed\" must be a whole number from 0 up");
+    seed_ = sd.get<uint64_t>();
+    seeded_ = true;
+  }
+  if (options_.seed) {
+    seed_ = *options_.seed;
+    seeded_ = true;
+  }
+  if (!seeded_) seed_ = fresh_seed();
   if (scenario_.contains("clock")) {
     const auto parsed = parse_iso8601(text(scenario_["clock"], "clock"));
     if (!parsed) error("\"clock\" is not an ISO 8601 date and time: " + scenario_["clock"].dump());
     clock_ = std::make_unique<ScriptedClock>(LocalDateTime{parsed->ticks, parsed->offset_minutes.value_or(0)});
+  } else if (seeded_) {
+    clock_ = std::make_unique<ScriptedClock>(seeded_clock_start());
   } else {
     clock_ = std::make_unique<ScriptedClock>(ScriptedClock::from_machine());
   }
-  random_ = std::make_unique<ScriptableRandom>();
+  random_ = seeded_random(seed_);
   if (scenario_.contains("culture")) culture_ = text(scenario_["culture"], "culture");
   try {
     IcuCulture probe(culture_);
@@ -206,16 +201,13 @@ void ScenarioSession::error(const std::string& message) const {
 }
 
 void ScenarioSession::make_engine() {
-  PlatformParts parts;
-  const auto path = store_file_;
-  parts.make_store = [path, this](Log& log) {
-    auto s = std::make_unique<SqliteStore>(path, log);
-    store_ = s.get();
-    return s;
-  };
-  parts.clock = std::make_unique<ClockView>(*clock_);
-  parts.random = std::make_unique<RandomView>(*random_);
-  parts.culture = std::make_unique<IcuCulture>(culture_);
+  HeadlessSetup setup;
+  setup.store = store_file_;
+  setup.on_store = [this](SqliteStore& s) { store_ = &s; };
+  setup.shared_clock = clock_.get();
+  setup.shared_random = random_.get();
+  setup.culture = culture_;
+  PlatformParts parts = headless_parts(setup);
   if (options_.extensions)
     for (const auto& f : options_.extensions->configure) f(*this, parts);
   engine_ = std::make_unique<Engine>(types_, game_, std::move(parts), config_);
@@ -333,9 +325,10 @@ void ScenarioSession::run() {
     play_step(steps[i]);
     after_frames();
   }
+  if (options_.hash) hash_ = world_hash(*engine_);
 }
 
-ScenarioResult ScenarioSession::result() const { return {name_, file_, failures_}; }
+ScenarioResult ScenarioSession::result() const { return {name_, file_, failures_, seed_, seeded_, hash_}; }
 
 void ScenarioSession::play_step(const Json& step) {
   if (!step.is_object() || step.size() != 1) error("a step has exactly one member");

@@ -32,6 +32,12 @@ struct ScenarioResult {
   std::string name;
   std::filesystem::path file;
   std::vector<CheckFailure> failures;
+  // The seed the run's random draws came from, and whether the scenario or
+  // the command gave it (otherwise it was drawn fresh for this run).
+  uint64_t seed = 0;
+  bool seeded = false;
+  // The world's state at the end, when asked for.
+  std::optional<uint64_t> hash;
   bool passed() const { return failures.empty(); }
 };
 
@@ -55,6 +61,10 @@ struct RunnerExtensions {
 struct RunnerOptions {
   std::filesystem::path default_game;
   const RunnerExtensions* extensions = nullptr;
+  // Overrides every scenario's own seed, to replay a run.
+  std::optional<uint64_t> seed;
+  // Digest the world at the end of each scenario.
+  bool hash = false;
 };
 
 // The state of one scenario being played, as steps and checks see it.
@@ -121,6 +131,9 @@ class ScenarioSession {
   size_t step_ = 0;
   double tolerance_ = 1e-4;
   std::vector<CheckFailure> failures_;
+  uint64_t seed_ = 0;
+  bool seeded_ = false;
+  std::optional<uint64_t> hash_;
 };
 
 // Plays one scenario file; throws ScenarioError when it cannot be read.

@@ -1,20 +1,14 @@
 #include "engine/game_data.hpp"
 
+#include "engine/json_limits.hpp"
+
 #include <fstream>
 #include <sstream>
 
 namespace zd {
 
 Json read_json_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    return Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    throw LoadError(file.string() + ": not valid JSON: " + e.what());
-  }
+  return parse_json_bounded(read_text_file(file), file.string());
 }
 
 void merge_json(Json& base, const Json& patch) {

@@ -21,6 +21,11 @@ ScriptableRandom::ScriptableRandom() : engine_(seeded_from_device()) {}
 
 ScriptableRandom::ScriptableRandom(uint32_t seed) : engine_(seed) {}
 
+ScriptableRandom ScriptableRandom::from_seed64(uint64_t seed) {
+  std::seed_seq seq{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
+  return ScriptableRandom(std::mt19937(seq));
+}
+
 int32_t ScriptableRandom::uniform(int32_t min, int32_t max) {
   const int32_t low = std::min(min, max);
   const int32_t high = std::max(min, max);

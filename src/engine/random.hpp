@@ -10,6 +10,7 @@
 #include <deque>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services.hpp"
@@ -21,6 +22,8 @@ class ScriptableRandom final : public Random {
   // Seeded from std::random_device.
   ScriptableRandom();
   explicit ScriptableRandom(uint32_t seed);
+  // Every bit of the seed counts, so nearby 64-bit seeds give unrelated draws.
+  static ScriptableRandom from_seed64(uint64_t seed);
 
   // Both bounds included; with min above max the draw is over the range
   // between them, as if they came the other way round.
@@ -36,6 +39,7 @@ class ScriptableRandom final : public Random {
   std::vector<std::string> take_failures();
 
  private:
+  explicit ScriptableRandom(std::mt19937 engine) : engine_(std::move(engine)) {}
   std::mt19937 engine_;
   std::deque<int32_t> scripted_;
   std::vector<std::string> failures_;

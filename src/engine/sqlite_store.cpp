@@ -1,5 +1,7 @@
 #include "engine/sqlite_store.hpp"
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -453,6 +455,12 @@ fs::path SqliteStore::default_path() {
   if (!home)
     if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) home = user->pw_dir;
   return (home ? fs::path(*home) : fs::path()) / ".local" / "share" / tail;
+}
+
+std::vector<SettingsStore::Entry> SqliteStore::entries() const {
+  std::vector<Entry> out(values_.begin(), values_.end());
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  return out;
 }
 
 }  // namespace zd

@@ -65,6 +65,7 @@ class SqliteStore final : public SettingsStore {
   std::string get_string(std::string_view key, std::string_view fallback = "") override;
   void set_string(std::string_view key, std::string_view value) override;
   void flush() override;
+  std::vector<Entry> entries() const override;
 
   // An abrupt end of the process: unflushed changes are dropped and the file
   // is closed without a flush. Like a dead process, the store is spent

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/input.hpp"
@@ -81,6 +83,10 @@ class SettingsStore {
   virtual std::string get_string(std::string_view key, std::string_view fallback = "") = 0;
   virtual void set_string(std::string_view key, std::string_view value) = 0;
   virtual void flush() = 0;
+  // Every value held now, keys in order, so a run's state can be digested
+  // and compared; a store that keeps nothing lists nothing.
+  using Entry = std::pair<std::string, std::variant<int32_t, std::string>>;
+  virtual std::vector<Entry> entries() const { return {}; }
 };
 
 class Log {

@@ -85,7 +85,9 @@ class RunnerAdsTest : public ::testing::Test {
     std::ofstream(path) << s.dump(1);
     out.str("");
     err.str("");
-    RunnerOptions options{game.dir(), &ext};
+    RunnerOptions options;
+    options.default_game = game.dir();
+    options.extensions = &ext;
     return run_scenarios_command({path}, false, options, types, out, err);
   }
   static Json call(const std::string& op, Json args = Json::array()) {

@@ -90,7 +90,9 @@ class RunnerMediaTest : public ::testing::Test {
     std::ofstream(path) << s.dump(1);
     out.str("");
     err.str("");
-    RunnerOptions options{game.dir(), &ext};
+    RunnerOptions options;
+    options.default_game = game.dir();
+    options.extensions = &ext;
     return run_scenarios_command({path}, false, options, types, out, err);
   }
   static Json probe_fields(Json fields) { return {{"field", {{"probe", std::move(fields)}}}}; }

@@ -49,7 +49,8 @@ class RunnerTest : public ::testing::Test {
   int run(const std::vector<std::filesystem::path>& files, bool json = false) {
     out.str("");
     err.str("");
-    RunnerOptions options{game.dir(), nullptr};
+    RunnerOptions options;
+    options.default_game = game.dir();
     return run_scenarios_command(files, json, options, types, out, err);
   }
 

@@ -18,6 +18,7 @@ class MemoryStore final : public SettingsStore {
   std::string get_string(std::string_view key, std::string_view fallback) override;
   void set_string(std::string_view key, std::string_view value) override;
   void flush() override { ++flushes; }
+  std::vector<Entry> entries() const override { return {values_.begin(), values_.end()}; }
   int flushes = 0;
 
  private:

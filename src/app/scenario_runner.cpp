@@ -362,10 +362,10 @@ void ScenarioSession::play_step(const Json& step) {
       }
     } else if (kind == "click") {
       if (SceneObject o = target_of(text(v, "click"), "click")) {
-        Button* b = o.button();
-        if (!b) fail("click", "a button on " + v.get<std::string>(), "none");
-        else if (o.active_in_hierarchy() && b->interactable) b->invoke_click();
-        e.end_step();
+        // An inactive or non-interactable button is a click that reaches
+        // nothing; only a missing button is a fault of the scenario.
+        if (!o.button()) fail("click", "a button on " + v.get<std::string>(), "none");
+        else e.click(o);
       }
     } else if (kind == "call" || kind == "set") {
       const std::string sel = text(needs(v, "target"), kind + ".target");

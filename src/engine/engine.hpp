@@ -59,6 +59,12 @@ struct EngineConfig {
   int quality = 0;
 };
 
+// What a player's click came to: delivered, or why it was not.
+struct ClickResult {
+  bool delivered = false;
+  std::string ignored;
+};
+
 // A scene load the game asked for: by name, or by build index.
 struct LoadRequest {
   std::string name;
@@ -101,6 +107,11 @@ class Engine {
   void run_frame();
   // Ends a step taken between frames: removals, then a requested load.
   void end_step();
+
+  // A player's click on the object: runs its button's handlers if the object
+  // is active in the hierarchy and the button interactable, then ends the
+  // step. Otherwise nothing runs and the answer says why.
+  ClickResult click(const SceneObject& target);
 
   // Events of simulated platform parts, delivered at the next frame in order.
   void post_platform_event(std::function<void()> event);

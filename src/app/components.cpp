@@ -2,6 +2,7 @@
 
 #include "ads/register.hpp"
 #include "character/register.hpp"
+#include "drive/register.hpp"
 #include "flow/register.hpp"
 #include "garage/register.hpp"
 #include "levels/register.hpp"
@@ -22,6 +23,7 @@ void register_all_components(TypeRegistry& types) {
   register_rewards(types);
   register_media(types);
   register_character(types);
+  register_drive(types);
 }
 
 }  // namespace zd

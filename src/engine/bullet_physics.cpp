@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/bullet_simulation.hpp"
+#include "engine/bullet_vehicle.hpp"
 
 namespace zd {
 
@@ -108,11 +109,15 @@ struct BulletPhysics::Event {
   }
 };
 
-BulletPhysics::BulletPhysics(World& world) : world_(world), sim_(std::make_unique<bullet::Simulation>()) {}
+BulletPhysics::BulletPhysics(World& world)
+    : world_(world),
+      sim_(std::make_unique<bullet::Simulation>()),
+      vehicles_(std::make_unique<bullet::Vehicles>(sim_->world)) {}
 
 BulletPhysics::~BulletPhysics() { reset(); }
 
 void BulletPhysics::reset() {
+  vehicles_->clear();
   for (auto& [key, e] : entries_) sim_->world.removeCollisionObject(e->body.get());
   entries_.clear();
   contacts_.clear();
@@ -120,6 +125,7 @@ void BulletPhysics::reset() {
 }
 
 void BulletPhysics::remove(Entry& e) {
+  vehicles_->forget_body(e.body.get());
   sim_->world.removeCollisionObject(e.body.get());
   if (e.spec.dynamic) --dynamic_count_;
 }
@@ -235,6 +241,7 @@ void BulletPhysics::write_back_dynamic() {
 void BulletPhysics::step(float dt) {
   sync();
   if (dynamic_count_ > 0) {
+    vehicles_->before_step(dt, [this](const SceneObject& o) { return chassis_entry(o); });
     sim_->world.stepSimulation(dt, 0);
     write_back_dynamic();
     // Children of bodies that fell have moved with them.
@@ -354,6 +361,11 @@ void BulletPhysics::deliver(std::map<PairKey, Contact> now) {
 
 bullet::Entry* BulletPhysics::mover_entry(const SceneObject& o) {
   const auto it = entries_.find({object_key(o), Kind::Mover});
+  return it == entries_.end() ? nullptr : it->second.get();
+}
+
+bullet::Entry* BulletPhysics::chassis_entry(const SceneObject& o) {
+  const auto it = entries_.find({object_key(o), Kind::Collider});
   return it == entries_.end() ? nullptr : it->second.get();
 }
 

@@ -21,6 +21,7 @@ enum class Kind { Collider, Mover };
 struct Entry;
 struct EntrySpec;
 struct Simulation;
+class Vehicles;
 }  // namespace bullet
 
 class BulletPhysics final : public Physics {
@@ -44,6 +45,12 @@ class BulletPhysics final : public Physics {
   CollisionFlags move(const SceneObject& object, Vec3 displacement,
                       const std::function<void(const PhysicsHit&)>& on_hit) override;
   bool is_grounded(const SceneObject& object) const override;
+  // Vehicles (bullet_vehicle.cpp).
+  void set_vehicle(const SceneObject& object, const VehicleSetup& setup) override;
+  void remove_vehicle(const SceneObject& object) override;
+  void command_vehicle(const SceneObject& object, const std::vector<WheelCommand>& wheels) override;
+  std::optional<VehicleState> vehicle_state(const SceneObject& object) const override;
+  void stop_body(const SceneObject& object) override;
 
   // How many collision objects follow the world now.
   size_t object_count() const { return entries_.size(); }
@@ -72,10 +79,13 @@ class BulletPhysics final : public Physics {
   bool live(const SceneObject& o) const;
   bool doomed(const SceneObject& o) const;
   bullet::Entry* mover_entry(const SceneObject& o);
+  // The entry of the object's own collider, if it has one.
+  bullet::Entry* chassis_entry(const SceneObject& o);
   std::vector<PhysicsHit> cast(Vec3 from, Vec3 direction, float length, LayerMask mask);
 
   World& world_;
   std::unique_ptr<bullet::Simulation> sim_;
+  std::unique_ptr<bullet::Vehicles> vehicles_;
   std::map<EntryKey, std::unique_ptr<bullet::Entry>> entries_;
   std::map<PairKey, Contact> contacts_;  // as the last step found them
   uint64_t epoch_ = 0;

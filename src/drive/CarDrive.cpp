@@ -1,0 +1,226 @@
+#include "drive/CarDrive.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "drive/DriveRules.hpp"
+#include "play/Health.hpp"
+#include "play/checpoint.hpp"
+#include "play/dead.hpp"
+#include "play/khon.hpp"
+
+namespace zd {
+
+namespace {
+
+// How far above a checkpoint the ground under it is looked for, and how deep.
+constexpr float kGroundSearchAbove = 3;
+constexpr float kGroundSearchDepth = 30;
+// A little air under the tyres when the car is put back, so it settles.
+constexpr float kDropClearance = 0.1f;
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+void CarDrive::describe(TypeBuilder<CarDrive>& t) {
+  t.field("EngineForce", &CarDrive::EngineForce);
+  t.field("ReverseForce", &CarDrive::ReverseForce);
+  t.field("TopSpeed", &CarDrive::TopSpeed);
+  t.field("ReverseTopSpeed", &CarDrive::ReverseTopSpeed);
+  t.field("BrakeForce", &CarDrive::BrakeForce);
+  t.field("HandbrakeForce", &CarDrive::HandbrakeForce);
+  t.field("HandbrakeGrip", &CarDrive::HandbrakeGrip);
+  t.field("CoastBrake", &CarDrive::CoastBrake);
+  t.field("Grip", &CarDrive::Grip);
+  t.field("SteerAngle", &CarDrive::SteerAngle);
+  t.field("SteerAngleFast", &CarDrive::SteerAngleFast);
+  t.field("SteerRate", &CarDrive::SteerRate);
+  t.field("FourWheelDrive", &CarDrive::FourWheelDrive);
+  t.field("WheelRadius", &CarDrive::WheelRadius);
+  t.field("SuspensionRest", &CarDrive::SuspensionRest);
+  t.field("SuspensionTravel", &CarDrive::SuspensionTravel);
+  t.field("SuspensionStiffness", &CarDrive::SuspensionStiffness);
+  t.field("DampingCompression", &CarDrive::DampingCompression);
+  t.field("DampingRelaxation", &CarDrive::DampingRelaxation);
+  t.field("AntiRoll", &CarDrive::AntiRoll);
+  t.field("ResetAfter", &CarDrive::ResetAfter);
+  t.field("StuckSpeed", &CarDrive::StuckSpeed);
+  t.field("UprightLimit", &CarDrive::UprightLimit);
+  t.property("Speed", &CarDrive::Speed);
+  t.property("SpeedKmh", &CarDrive::SpeedKmh);
+  t.property("Forward", &CarDrive::Forward);
+  t.property("Grounded", &CarDrive::Grounded);
+  t.property("CanStart", &CarDrive::CanStart);
+  t.property("UpsideDown", &CarDrive::UpsideDown);
+  t.property("Steering", &CarDrive::Steering);
+  t.property("Resets", &CarDrive::Resets);
+  t.op("ResetCar", &CarDrive::ResetCar);
+}
+
+drive::Tuning CarDrive::tuning() const {
+  drive::Tuning t;
+  t.engine_force = EngineForce;
+  t.reverse_force = ReverseForce;
+  t.top_speed = TopSpeed;
+  t.reverse_top_speed = ReverseTopSpeed;
+  t.brake_force = BrakeForce;
+  t.handbrake_force = HandbrakeForce;
+  t.handbrake_grip = HandbrakeGrip;
+  t.coast_brake = CoastBrake;
+  t.grip = Grip;
+  t.steer_angle = SteerAngle;
+  t.steer_angle_fast = SteerAngleFast;
+  t.four_wheel_drive = FourWheelDrive;
+  return t;
+}
+
+VehicleSetup CarDrive::setup() const {
+  VehicleSetup s;
+  for (const Wheel& w : wheels_) s.wheels.push_back({w.rest, WheelRadius, w.front});
+  s.suspension_rest = SuspensionRest;
+  s.suspension_travel = SuspensionTravel;
+  s.suspension_stiffness = SuspensionStiffness;
+  s.damping_compression = DampingCompression;
+  s.damping_relaxation = DampingRelaxation;
+  s.friction_slip = Grip;
+  s.roll_influence = AntiRoll;
+  // Bumps and landings may ask for several times the car's weight per
+  // wheel; more than that is a fault of the data, not a landing.
+  const Body* body = object().body();
+  s.max_suspension_force = (body ? body->mass : 1000.0f) * 9.81f * 4;
+  return s;
+}
+
+void CarDrive::on_start() {
+  wheels_.clear();
+  front_.clear();
+  // The prefab's wheel children: every direct child named as a wheel,
+  // "front" in the name for the steered ones.
+  for (const SceneObject& c : object().children()) {
+    if (!contains(c.name(), "wheel")) continue;
+    wheels_.push_back({c, c.local_position(), c.local_rotation(), contains(c.name(), "front")});
+    front_.push_back(wheels_.back().front);
+  }
+  if (wheels_.empty()) services().log().warning("CarDrive: " + object().name() + " has no wheel children");
+  start_ = {object().position(), flat(object().forward())};
+  services().physics().set_vehicle(object(), setup());
+}
+
+void CarDrive::on_destroy() { services().physics().remove_vehicle(object()); }
+
+bool CarDrive::CanStart() const {
+  for (const DriveRules* r : services().scenes().find_components<DriveRules>())
+    if (!r->Started()) return false;
+  return true;
+}
+
+bool CarDrive::end_screen_up() const {
+  const Scenes& scenes = services().scenes();
+  for (const DriveRules* r : scenes.find_components<DriveRules>())
+    if (r->ScreenUp()) return true;
+  // The lives and health counters name their own game-over screens.
+  for (const khon* k : scenes.find_components<khon>())
+    if (k->Gameover.active_in_hierarchy()) return true;
+  for (const Health* h : scenes.find_components<Health>())
+    if (h->Gameover.active_in_hierarchy()) return true;
+  // A lethal zone shows its crash screen among the objects it switches on.
+  for (const dead* d : scenes.find_components<dead>())
+    if (d->b.active_in_hierarchy() || d->c.active_in_hierarchy()) return true;
+  return static_cast<bool>(scenes.find_with_tag("finish"));
+}
+
+void CarDrive::on_physics_step() {
+  Physics& physics = services().physics();
+  const float dt = services().time().fixed_delta_time();
+  if (const auto state = physics.vehicle_state(object())) {
+    speed_ = state->forward_speed;
+    grounded_ = state->grounded();
+  }
+  const Input& input = services().input();
+  drive::Controls c{input.axis("Vertical"), input.axis("Horizontal"), input.button("Handbrake")};
+  const bool may_start = CanStart();
+  if (!may_start) c = {};
+
+  const drive::Tuning t = tuning();
+  const float target = drive::steer_target(t, c.steer, speed_);
+  const float step = SteerRate * dt;
+  steering_ += std::clamp(target - steering_, -step, step);
+
+  auto commands = drive::wheel_commands(t, c, speed_, steering_, front_);
+  // Waiting for the start signal, the car stands on its brakes.
+  if (!may_start)
+    for (WheelCommand& w : commands) w.brake = BrakeForce / static_cast<float>(commands.size());
+  physics.command_vehicle(object(), commands);
+  track_recovery(dt, c);
+}
+
+void CarDrive::track_recovery(float dt, const drive::Controls& c) {
+  const bool pushing = std::fabs(c.throttle) > 0.1f && std::fabs(speed_) < StuckSpeed;
+  const bool stuck = UpsideDown() || !grounded_ || pushing;
+  if (!stuck || !CanStart() || end_screen_up()) {
+    stuck_for_ = 0;
+    return;
+  }
+  stuck_for_ += dt;
+  if (stuck_for_ >= ResetAfter) ResetCar();
+}
+
+float CarDrive::ride_height() const {
+  float lowest = 0;
+  for (const Wheel& w : wheels_) lowest = std::min(lowest, w.rest.y - WheelRadius);
+  return -lowest + kDropClearance;
+}
+
+void CarDrive::ResetCar() {
+  const Pose& target = passed_checkpoint_ ? last_checkpoint_ : start_;
+  Vec3 place = target.position;
+  // Stand on the ground under the checkpoint, whatever height its zone has.
+  const Vec3 from = target.position + Vec3::up() * kGroundSearchAbove;
+  for (const PhysicsHit& hit :
+       services().physics().raycast_all(from, -Vec3::up(), kGroundSearchDepth, kDefaultLayers)) {
+    bool own = false;
+    for (SceneObject o = hit.object; o && !own; o = o.parent()) own = o == object();
+    if (own) continue;
+    place = hit.point + Vec3::up() * ride_height();
+    break;
+  }
+  const Vec3 facing = target.facing.sqr_length() > 1e-6f ? target.facing : Vec3::forward();
+  object().set_position(place);
+  object().set_rotation(Quat::look_rotation(facing));
+  services().physics().stop_body(object());
+  steering_ = 0;
+  stuck_for_ = 0;
+  ++resets_;
+}
+
+void CarDrive::on_trigger_enter(SceneObject other) {
+  const checpoint* cp = other.get_component<checpoint>();
+  if (!cp) return;
+  // Facing the course: toward the checkpoint that comes next, else the way
+  // the car was going through this one.
+  Vec3 facing = cp->b ? flat(cp->b.position() - other.position()) : flat(object().forward());
+  if (facing.sqr_length() < 1e-6f) facing = flat(object().forward());
+  last_checkpoint_ = {other.position(), facing.normalized()};
+  passed_checkpoint_ = true;
+}
+
+void CarDrive::on_frame() {
+  const auto state = services().physics().vehicle_state(object());
+  if (!state) return;
+  for (size_t i = 0; i < wheels_.size() && i < state->wheels.size(); ++i) {
+    const Wheel& w = wheels_[i];
+    const WheelState& s = state->wheels[i];
+    // The wheel hangs where its suspension holds it, turned by the
+    // steering and rolled about the axle.
+    const Vec3 local{w.rest.x, w.rest.y + SuspensionRest - s.suspension, w.rest.z};
+    w.object.set_local_position(local);
+    w.object.set_local_rotation(Quat::angle_axis(s.steering * kRadToDeg, Vec3::up()) *
+                                Quat::angle_axis(s.spin * kRadToDeg, Vec3::right()) * w.base);
+  }
+}
+
+}  // namespace zd

@@ -1,0 +1,13 @@
+#include "drive/register.hpp"
+
+#include "drive/CarDrive.hpp"
+#include "drive/DriveRules.hpp"
+
+namespace zd {
+
+void register_drive(TypeRegistry& types) {
+  types.add<CarDrive>("CarDrive");
+  types.add<DriveRules>("DriveRules");
+}
+
+}  // namespace zd

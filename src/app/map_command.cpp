@@ -7,10 +7,7 @@
 #include <set>
 
 #include "app/map_image.hpp"
-#include "engine/culture.hpp"
-#include "engine/null_store.hpp"
-#include "engine/random.hpp"
-#include "engine/wall_clock.hpp"
+#include "engine/headless_kit.hpp"
 #include "garage/createCar.hpp"
 #include "play/checpoint.hpp"
 #include "play/checpointstart.hpp"
@@ -300,12 +297,10 @@ int map_command(const MapOptions& options, const TypeRegistry& types, std::ostre
     err << "error: " << e.what() << '\n';
     return 2;
   }
-  PlatformParts parts;
-  parts.store = std::make_unique<NullStore>();
-  parts.clock = std::make_unique<ScriptedClock>(ScriptedClock::from_machine());
-  parts.random = std::make_unique<ScriptableRandom>(1u);
-  parts.culture = std::make_unique<IcuCulture>("en-US");
-  Engine engine(types, *data, std::move(parts));
+  // Seeded, so the same scene draws the same picture every time.
+  HeadlessSetup setup;
+  setup.seed = 1;
+  Engine engine(types, *data, headless_parts(setup));
   if (auto failure = engine.load_scene_now(options.scene)) {
     err << "error: " << failure->message << '\n';
     return 2;

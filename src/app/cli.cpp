@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include "app/quit_signals.hpp"
+#include "engine/data_limits.hpp"
 #include "engine/headless_kit.hpp"
+#include "engine/sqlite_store.hpp"
 #include "engine/world_hash.hpp"
 
 namespace zd {
@@ -24,6 +27,12 @@ int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool 
       // The lines of the scenarios played so far are out already.
       if (json) out << Json{{"error", e.what()}}.dump(2) << '\n';
       else err << "error: " << e.what() << '\n';
+      return 2;
+    } catch (const std::exception& e) {
+      // What the runner's own checks let through still names its file.
+      const std::string message = f.string() + ": internal error: " + e.what();
+      if (json) out << Json{{"error", message}}.dump(2) << '\n';
+      else err << "error: " << message << '\n';
       return 2;
     }
     if (!json) {
@@ -80,19 +89,17 @@ std::optional<GameData> load_game(const std::filesystem::path& game, std::ostrea
   }
 }
 
-int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out) {
-  const auto loaded = load_game(game, out);
-  if (!loaded) return 2;
-  const GameData& data = *loaded;
+namespace {
+// Loads one scene of the build; answers how many errors it printed.
+size_t check_scene(const GameData& data, const std::string& scene, const TypeRegistry& types, std::ostream& out) {
   size_t errors = 0;
-  for (const auto& scene : data.build) {
+  {
     HeadlessSetup setup;
     setup.seed = 1;
     Engine engine(types, data, headless_parts(setup));
     if (auto err = engine.load_scene_now(scene)) {
       out << "error: " << err->message << '\n';
-      ++errors;
-      continue;
+      return 1;
     }
     // A binding that loads a scene the build lacks would fail only when
     // clicked; the check finds it now.
@@ -103,35 +110,69 @@ int check_game_command(const std::filesystem::path& game, const TypeRegistry& ty
       for (const auto& p : file["prefabs"]) collect_load_bindings(Json::array({p}), loads);
     for (const auto& target : loads)
       if (data.index_of(target) < 0) {
-        out << "error: " << data.scene_files.at(scene).string() << ": a button loads \"" << target
-            << "\", which is not a scene of the build\n";
+        out << "error: " << data.scene_files.at(scene).string() << ": a button loads " << quoted_name(target)
+            << ", which is not a scene of the build\n";
         ++errors;
       }
+  }
+  return errors;
+}
+}  // namespace
+
+int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out) {
+  const auto loaded = load_game(game, out);
+  if (!loaded) return 2;
+  const GameData& data = *loaded;
+  size_t errors = 0;
+  for (const auto& scene : data.build) {
+    try {
+      errors += check_scene(data, scene, types, out);
+    } catch (const std::exception& e) {
+      // Whatever escaped the loader's own checks still names its file.
+      out << "error: " << data.scene_files.at(scene).string() << ": internal error: " << e.what() << '\n';
+      ++errors;
+    }
   }
   if (errors == 0) out << "ok: " << data.build.size() << " scenes of " << game.string() << " load cleanly\n";
   else out << errors << " error(s) in " << game.string() << '\n';
   return errors ? 2 : 0;
 }
 
-int run_headless_command(const std::filesystem::path& game, const std::filesystem::path& store,
-                         int64_t frames, const TypeRegistry& types, std::ostream& out) {
+
+int run_headless_command(const std::filesystem::path& game, const std::filesystem::path& store, bool store_named,
+                         int64_t frames, const TypeRegistry& types, std::ostream& out, std::ostream& err) {
+  // A store the player names must be one: an empty name or a missing folder
+  // is a mistake to report, and a node, pipe or link is never touched.
+  if (auto problem = SqliteStore::path_problem(store, store_named)) {
+    err << "error: settings store: " << *problem << '\n';
+    return 2;
+  }
   const auto loaded = load_game(game, out);
   if (!loaded) return 2;
   const GameData& data = *loaded;
+  // From here on SIGINT and SIGTERM end the run as an orderly quit does.
+  QuitSignals signals;
   HeadlessSetup setup;
   setup.store = store;
   setup.real_clock = true;
-  Engine engine(types, data, headless_parts(setup));
-  engine.log().echo = true;
-  if (auto err = engine.load_scene_now(data.first)) {
-    out << "error: " << err->message << '\n';
-    return 2;
+  EngineConfig config;
+  config.echo_log = true;
+  bool saved = true;
+  {
+    Engine engine(types, data, headless_parts(setup), config);
+    if (auto failure = engine.load_scene_now(data.first)) {
+      out << "error: " << failure->message << '\n';
+      return 2;
+    }
+    int64_t ran = 0;
+    for (; ran < frames && !engine.quit_requested() && !signals.requested(); ++ran) engine.run_frame();
+    if (signals.requested()) out << "quit on signal " << signals.received() << '\n';
+    out << "ran " << ran << " frames of \"" << engine.scene_name() << "\" (" << engine.game_time()
+        << " s of game time); store " << store.string() << '\n';
+    if (const auto* sqlite = dynamic_cast<const SqliteStore*>(&engine.store())) saved = sqlite->persistent();
+    // The engine's end is the orderly quit: the store flushes here.
   }
-  int64_t ran = 0;
-  for (; ran < frames && !engine.quit_requested(); ++ran) engine.run_frame();
-  out << "ran " << ran << " frames of \"" << engine.scene_name() << "\" (" << engine.game_time()
-      << " s of game time); store " << store.string() << '\n';
-  return 0;
+  return saved ? 0 : 1;
 }
 
 }  // namespace zd

@@ -18,10 +18,13 @@ int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool 
 int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out);
 
 // Runs the game without a window for a number of frames from its first
-// scene, with the player's own store, printing the log; the store is
-// flushed at the end as an orderly quit does. Answers 0, or 2 when the game
-// data cannot be loaded.
-int run_headless_command(const std::filesystem::path& game, const std::filesystem::path& store,
-                         int64_t frames, const TypeRegistry& types, std::ostream& out);
+// scene, with the player's own store, printing the log (store problems
+// included) on `err` as it is written. SIGINT and SIGTERM end it early. The
+// end is an orderly quit: the store flushes. Answers 0; 1 when the store
+// could only be kept in memory, so nothing was saved; 2 when the game data
+// cannot be loaded or the store named (`store_named`: by the player, so
+// its folder must exist) cannot be one.
+int run_headless_command(const std::filesystem::path& game, const std::filesystem::path& store, bool store_named,
+                         int64_t frames, const TypeRegistry& types, std::ostream& out, std::ostream& err);
 
 }  // namespace zd

@@ -1,6 +1,7 @@
 // zolmandrive: the scenario runner and the data check (the desktop player
 // joins them as the default command).
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -57,25 +58,37 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
 
-  if (*fmt) {
-    std::vector<std::filesystem::path> files(fmt_paths.begin(), fmt_paths.end());
-    return zd::fmt_command(files, fmt_check, std::cout, std::cerr);
-  }
+  // Anything the commands' own checks let through ends as an error with the
+  // runner's error exit, never as an abort.
+  try {
+    if (*fmt) {
+      std::vector<std::filesystem::path> files(fmt_paths.begin(), fmt_paths.end());
+      return zd::fmt_command(files, fmt_check, std::cout, std::cerr);
+    }
 
-  zd::TypeRegistry types;
-  zd::register_all_components(types);
-  if (*scenario) {
-    zd::RunnerExtensions ext;
-    zd::add_platform_runner_steps(ext);
-    zd::RunnerOptions options;
-    options.default_game = game;
-    options.extensions = &ext;
-    options.seed = seed;
-    options.hash = hash;
-    std::vector<std::filesystem::path> files(paths.begin(), paths.end());
-    return zd::run_scenarios_command(files, json, options, types, std::cout, std::cerr);
+    zd::TypeRegistry types;
+    zd::register_all_components(types);
+    if (*scenario) {
+      zd::RunnerExtensions ext;
+      zd::add_platform_runner_steps(ext);
+      zd::RunnerOptions options;
+      options.default_game = game;
+      options.extensions = &ext;
+      options.seed = seed;
+      options.hash = hash;
+      std::vector<std::filesystem::path> files(paths.begin(), paths.end());
+      return zd::run_scenarios_command(files, json, options, types, std::cout, std::cerr);
+    }
+    if (*map) return zd::map_command(map_options, types, std::cout, std::cerr);
+    if (*run) {
+      const bool store_named = run->count("--store") > 0 || std::getenv("ZOLMANDRIVE_STORE");
+      return zd::run_headless_command(game, store, store_named, frames, types, std::cout, std::cerr);
+    }
+    return zd::check_game_command(game, types, std::cout);
+  } catch (const std::exception& e) {
+    std::cerr << "error: internal error: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "error: internal error of an unknown kind\n";
   }
-  if (*map) return zd::map_command(map_options, types, std::cout, std::cerr);
-  if (*run) return zd::run_headless_command(game, store, frames, types, std::cout);
-  return zd::check_game_command(game, types, std::cout);
+  return 2;
 }

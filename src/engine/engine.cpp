@@ -1,6 +1,8 @@
 #include "engine/engine.hpp"
 
+#include <cmath>
 #include <iostream>
+#include <sstream>
 
 #include "engine/bullet_physics.hpp"
 #include "engine/devices.hpp"
@@ -14,6 +16,16 @@ void EngineLog::write(std::string_view level, std::string_view line) {
   if (echo) std::cerr << s << '\n';
   lines_.push_back(std::move(s));
 }
+
+namespace {
+std::string fmt_number(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-infinity" : "infinity";
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+}  // namespace
 
 // The services as the components see them, each a thin view of the engine.
 class Engine::Impl final : public Services {
@@ -51,7 +63,14 @@ class Engine::Impl final : public Services {
     float fixed_delta_time() const override { return static_cast<float>(e_.config_.fixed); }
     float unscaled_delta_time() const override { return static_cast<float>(e_.config_.frame); }
     float time_scale() const override { return e_.time_scale_; }
-    void set_time_scale(float s) override { e_.time_scale_ = s < 0 ? 0 : s; }
+    void set_time_scale(float s) override {
+      if (std::isfinite(s) && s >= 0) {
+        e_.time_scale_ = s;
+        return;
+      }
+      e_.log_.warning("time scale " + fmt_number(s) + " refused: it must be a finite number of 0 or more; it stays " +
+                      fmt_number(e_.time_scale_));
+    }
     double time() const override { return e_.game_time_; }
     uint64_t frame_count() const override { return e_.frame_count_; }
 
@@ -198,6 +217,8 @@ Engine::Engine(const TypeRegistry& types, GameData game, PlatformParts parts, En
       builder_(world_, types_,
                BuilderHooks{[this](const std::string& s) { request_load({s, -1}); }, impl_->audio_output()}),
       quality_(config.quality) {
+  // Said before the store opens, so its complaints reach whoever watches.
+  log_.echo = config_.echo_log;
   if (!parts_.store && parts_.make_store) parts_.store = parts_.make_store(log_);
   impl_->physics_ = std::make_unique<BulletPhysics>(world_);
   set_physics_step([this](float dt) { impl_->bullet().step(dt); });
@@ -279,7 +300,17 @@ void Engine::run_frame() {
   world_.start_pending();
 
   accumulator_ += dt;
+  int steps = 0;
   while (config_.fixed > 0 && accumulator_ + 1e-9 >= config_.fixed) {
+    if (steps == kMaxPhysicsSteps) {
+      // A runaway time scale must not hang the game: the rest is let go.
+      log_.warning("physics: a frame of " + fmt_number(dt) + " s of game time needs more than " +
+                   std::to_string(kMaxPhysicsSteps) + " steps; the remaining " + fmt_number(accumulator_) +
+                   " s are dropped");
+      accumulator_ = 0;
+      break;
+    }
+    ++steps;
     accumulator_ -= config_.fixed;
     in_physics_ = true;
     world_.run_physics_step();

@@ -57,6 +57,9 @@ struct EngineConfig {
   double frame = 0.02;  // unscaled seconds per frame
   double fixed = 0.02;  // seconds of game time per physics step
   int quality = 0;
+  // Log lines go to the error output as they are written, from the very
+  // first (the store's own, while the engine starts).
+  bool echo_log = false;
 };
 
 // What a player's click came to: delivered, or why it was not.
@@ -64,6 +67,9 @@ struct ClickResult {
   bool delivered = false;
   std::string ignored;
 };
+
+// The most physics steps one frame runs; game time beyond them is dropped.
+inline constexpr int kMaxPhysicsSteps = 10000;
 
 // A scene load the game asked for: by name, or by build index.
 struct LoadRequest {

@@ -3,6 +3,7 @@
 // scene files and the shared prefabs.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,19 @@ struct GameData {
 
 // Reads a JSON file, naming the file and the position of a syntax error.
 Json read_json_file(const std::filesystem::path& file);
+
+// The longest scene or prefab name: its file name, with ".json", must fit
+// the file system's limit of 255 bytes.
+inline constexpr size_t kMaxDataName = 200;
+
+// Why a scene or prefab name cannot name a file of its folder: empty, too
+// long, or a path that would lead elsewhere ("../x", "/etc/x"). Nothing when
+// it can.
+std::optional<std::string> data_name_problem(std::string_view name);
+
+// A regular file is there; false for anything else and for a path the file
+// system refuses (a name too long), rather than throwing.
+bool file_exists(const std::filesystem::path& file);
 
 // Merges `patch` into `base` member by member (objects recursively).
 void merge_json(Json& base, const Json& patch);

@@ -1,6 +1,9 @@
 #include "engine/scene_builder.hpp"
 
+#include <algorithm>
 #include <deque>
+
+#include "engine/data_limits.hpp"
 
 namespace zd {
 
@@ -12,7 +15,7 @@ const std::set<std::string> kObjectMembers = {
     "body",     "audio", "video",  "animation", "mover", "camera", "components", "children"};
 const std::set<std::string> kMeshes = {"box", "sphere", "cylinder", "capsule", "plane"};
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) { return quoted_name(s); }
 
 // Reads the members of a part description with messages that name them.
 class PartReader {
@@ -78,11 +81,16 @@ namespace {
 
 class ScopeResolver final : public Resolver {
  public:
-  using PrefabFn = std::function<Template(const std::string&)>;
+  using TemplateFn = std::function<Template(const std::string&)>;
   ScopeResolver(const std::map<std::string, SceneObject>& ids,
                 const std::map<std::string, SceneObject>* outer, std::shared_ptr<SceneContext> ctx,
-                PrefabFn prefab)
-      : ids_(ids), outer_(outer), shared_(std::move(ctx)), ctx_(*shared_), prefab_(std::move(prefab)) {}
+                TemplateFn prefab, TemplateFn copy)
+      : ids_(ids),
+        outer_(outer),
+        shared_(std::move(ctx)),
+        ctx_(*shared_),
+        prefab_(std::move(prefab)),
+        copy_(std::move(copy)) {}
 
   SceneObject object(const std::string& id) override {
     if (auto it = ids_.find(id); it != ids_.end()) return it->second;
@@ -95,16 +103,7 @@ class ScopeResolver final : public Resolver {
     throw DataError("no material named " + quoted(name) + " in the scene");
   }
   Template prefab(const std::string& name) override { return prefab_(name); }
-  Template copy_of(const std::string& id) override {
-    auto it = ctx_.defs.find(id);
-    if (it == ctx_.defs.end()) throw DataError("no object with id " + quoted(id) + " to copy");
-    auto t = std::make_shared<TemplateData>();
-    t->def = *it->second;
-    t->origin = ctx_.file.string() + ": copy of " + quoted(id);
-    t->scene_copy = true;
-    t->context = shared_;
-    return Template(t);
-  }
+  Template copy_of(const std::string& id) override { return copy_(id); }
   bool has_component(SceneObject o, const std::string& type) override { return component_named(o, type); }
   Json token(SceneObject o) override { return object_token(o); }
   Json token(const MaterialRef& m) override { return material_token(m); }
@@ -114,7 +113,8 @@ class ScopeResolver final : public Resolver {
   const std::map<std::string, SceneObject>* outer_;
   std::shared_ptr<SceneContext> shared_;
   SceneContext& ctx_;
-  PrefabFn prefab_;
+  TemplateFn prefab_;
+  TemplateFn copy_;
 };
 
 }  // namespace
@@ -184,6 +184,11 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
   const std::string id = def.contains("id") ? def["id"].get<std::string>() : name;
   const std::string where = scope.where + ": object " + quoted(id);
   if (scope.ids->count(id)) throw LoadError(scope.where + ": duplicate id " + quoted(id));
+
+  size_t depth = 1;
+  for (const ObjectRecord* up = world_.record(parent); up; up = world_.record(world_.handle(up->parent))) ++depth;
+  if (depth > kMaxNesting)
+    throw LoadError(where + ": objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
 
   SceneObject o = world_.create_object(name, parent, /*staged=*/true);
   (*scope.ids)[id] = o;
@@ -330,7 +335,8 @@ void SceneBuilder::finish(Build& build) {
     const std::string type = pc.component->type().name;
     const std::string where = scope.where + ": object " + quoted(pc.object_id) + ": component " + type;
     ScopeResolver resolver(*scope.ids, scope.outer, scope.ctx,
-                           [&](const std::string& n) { return prefab(n, scope.ctx); });
+                           [&](const std::string& n) { return prefab(n, scope.ctx); },
+                           [&](const std::string& id) { return scene_copy(id, scope.ctx); });
     const Json& def = *pc.def;
     if (def.contains("enabled")) {
       if (!def["enabled"].is_boolean()) throw LoadError(where + ": \"enabled\" must be true or false");
@@ -356,7 +362,8 @@ void SceneBuilder::finish(Build& build) {
   for (const PendingButton& pb : build.buttons) {
     Scope& scope = *pb.scope;
     ScopeResolver resolver(*scope.ids, scope.outer, scope.ctx,
-                           [&](const std::string& n) { return prefab(n, scope.ctx); });
+                           [&](const std::string& n) { return prefab(n, scope.ctx); },
+                           [&](const std::string& id) { return scene_copy(id, scope.ctx); });
     Button* button = pb.object.button();
     for (size_t i = 0; i < pb.bindings->size(); ++i) {
       const Json& b = (*pb.bindings)[i];
@@ -407,6 +414,8 @@ void SceneBuilder::finish(Build& build) {
 }
 
 Template SceneBuilder::prefab(const std::string& name, const std::shared_ptr<SceneContext>& ctx) {
+  const std::string key = "prefab " + name;
+  refuse_cycle(key, name);
   if (auto it = ctx->prefabs.find(name); it != ctx->prefabs.end()) return it->second;
   auto t = std::make_shared<TemplateData>();
   t->context = ctx;
@@ -414,8 +423,9 @@ Template SceneBuilder::prefab(const std::string& name, const std::shared_ptr<Sce
     t->def = ctx->scene["prefabs"][name];
     t->origin = ctx->file.string() + ": prefab " + quoted(name);
   } else {
+    if (auto problem = data_name_problem(name)) throw DataError("prefab " + quoted(name) + ": " + *problem);
     const auto file = ctx->prefab_dir / (name + ".json");
-    if (ctx->prefab_dir.empty() || !std::filesystem::exists(file))
+    if (ctx->prefab_dir.empty() || !file_exists(file))
       throw DataError("no prefab named " + quoted(name) + " in the scene or in " + ctx->prefab_dir.string());
     try {
       t->def = read_json_file(file);
@@ -424,10 +434,35 @@ Template SceneBuilder::prefab(const std::string& name, const std::shared_ptr<Sce
     }
     t->origin = file.string();
   }
+  validate_template(t, key, name, ctx);
   Template tmpl(t);
-  ctx->prefabs[name] = tmpl;  // before validating, so a prefab may name itself
-  if (!validating_.count(t->origin)) validate_template(t, ctx);
+  ctx->prefabs[name] = tmpl;
   return tmpl;
+}
+
+Template SceneBuilder::scene_copy(const std::string& id, const std::shared_ptr<SceneContext>& ctx) {
+  const std::string key = "copy " + id;
+  refuse_cycle(key, id);
+  if (auto it = ctx->copies.find(id); it != ctx->copies.end()) return it->second;
+  auto def = ctx->defs.find(id);
+  if (def == ctx->defs.end()) throw DataError("no object with id " + quoted(id) + " to copy");
+  auto t = std::make_shared<TemplateData>();
+  t->def = *def->second;
+  t->origin = ctx->file.string() + ": copy of " + quoted(id);
+  t->scene_copy = true;
+  t->context = ctx;
+  validate_template(t, key, id, ctx);
+  Template tmpl(t);
+  ctx->copies[id] = tmpl;
+  return tmpl;
+}
+
+void SceneBuilder::refuse_cycle(const std::string& key, const std::string& label) const {
+  auto first = std::find_if(validating_.begin(), validating_.end(), [&](const auto& v) { return v.first == key; });
+  if (first == validating_.end()) return;
+  std::string chain;
+  for (auto it = first; it != validating_.end(); ++it) chain += quoted_name(it->second, 40) + " → ";
+  throw DataError("a template that copies itself: " + chain + quoted_name(label, 40));
 }
 
 SceneObject SceneBuilder::build_template(const TemplateData& t, const std::shared_ptr<SceneContext>& ctx,
@@ -440,20 +475,20 @@ SceneObject SceneBuilder::build_template(const TemplateData& t, const std::share
   return build_object(t.def, {}, scope, build);
 }
 
-void SceneBuilder::validate_template(const std::shared_ptr<const TemplateData>& t,
-                                     const std::shared_ptr<SceneContext>& ctx) {
-  validating_.insert(t->origin);
+void SceneBuilder::validate_template(const std::shared_ptr<const TemplateData>& t, const std::string& key,
+                                     const std::string& label, const std::shared_ptr<SceneContext>& ctx) {
+  validating_.emplace_back(key, label);
   Build build;
   SceneObject root;
   try {
     root = build_template(*t, ctx, build);
     finish(build);
   } catch (...) {
-    validating_.erase(t->origin);
+    validating_.pop_back();
     world_.discard_staged_subtree(root);
     throw;
   }
-  validating_.erase(t->origin);
+  validating_.pop_back();
   world_.discard_staged_subtree(root);
 }
 
@@ -468,6 +503,14 @@ SceneObject SceneBuilder::copy(const Template& t, const std::optional<std::pair<
   if (!data) return {};
   auto ctx = data->context.lock();
   if (!ctx) return {};
+  if (copy_depth_ >= kMaxCopyDepth)
+    throw DataError("copies nested more than " + std::to_string(kMaxCopyDepth) +
+                    " deep (each copy's creation copies again): " + data->origin);
+  ++copy_depth_;
+  struct Unnest {
+    int& depth;
+    ~Unnest() { --depth; }
+  } unnest{copy_depth_};
   Build build;
   SceneObject root;
   try {

@@ -25,6 +25,7 @@ struct SceneContext {
   std::map<std::string, SceneObject> ids;
   std::map<std::string, const Json*> defs;  // scene object descriptions by id
   std::map<std::string, Template> prefabs;
+  std::map<std::string, Template> copies;  // copies of scene objects by id
 };
 
 struct TemplateData {
@@ -50,6 +51,12 @@ struct BuilderHooks {
   std::function<void(const std::string& scene)> load_scene;
   AudioOutput* audio_output = nullptr;
 };
+
+// How deep copies may nest at run time: a copy whose creation copies again,
+// and so on. Real spawners nest a few levels; a template that copies itself
+// by another way than its data (a component copying its own object) would
+// otherwise recurse until the stack is gone.
+inline constexpr int kMaxCopyDepth = 64;
 
 class SceneBuilder {
  public:
@@ -88,8 +95,15 @@ class SceneBuilder {
   void apply_parts(const Json& def, ObjectRecord& r, const std::string& where,
                    const SceneContext& ctx);
   Template prefab(const std::string& name, const std::shared_ptr<SceneContext>& ctx);
-  void validate_template(const std::shared_ptr<const TemplateData>& t,
-                         const std::shared_ptr<SceneContext>& ctx);
+  Template scene_copy(const std::string& id, const std::shared_ptr<SceneContext>& ctx);
+  // Builds the template once, staged and then dropped, so its errors surface
+  // at load and a template that copies itself, directly or through others,
+  // is refused with the chain named.
+  void validate_template(const std::shared_ptr<const TemplateData>& t, const std::string& key,
+                         const std::string& label, const std::shared_ptr<SceneContext>& ctx);
+  // Throws when the template `key` is being validated already: its data
+  // copies itself.
+  void refuse_cycle(const std::string& key, const std::string& label) const;
   SceneObject build_template(const TemplateData& t, const std::shared_ptr<SceneContext>& ctx,
                              Build& build);
   SceneObject copy(const Template& t, const std::optional<std::pair<Vec3, Quat>>& pose);
@@ -97,7 +111,9 @@ class SceneBuilder {
   World& world_;
   const TypeRegistry& types_;
   BuilderHooks hooks_;
-  std::set<std::string> validating_;
+  // The templates being validated, outermost first: (key, name for messages).
+  std::vector<std::pair<std::string, std::string>> validating_;
+  int copy_depth_ = 0;
 };
 
 }  // namespace zd

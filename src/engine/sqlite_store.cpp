@@ -112,6 +112,23 @@ std::optional<StoreProblem> check_header(const fs::path& file) {
   return std::nullopt;
 }
 
+// What the path is when it is there but not a regular file: "a folder", "a
+// device node"... Nothing for a regular file or a missing path.
+std::optional<std::string> non_regular_kind(const fs::path& file) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(file, error);
+  if (error || !fs::exists(status) || fs::is_regular_file(status)) return std::nullopt;
+  switch (status.type()) {
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::symlink: return "a symbolic link";
+    case fs::file_type::block:
+    case fs::file_type::character: return "a device node";
+    case fs::file_type::fifo: return "a named pipe";
+    case fs::file_type::socket: return "a socket";
+    default: return "not a regular file";
+  }
+}
+
 std::string changes(size_t count) {
   return std::to_string(count) + (count == 1 ? " change" : " changes");
 }
@@ -136,9 +153,25 @@ SqliteStore::~SqliteStore() {
   // A failing log must not take the process down on its way out.
   try {
     flush();
+    // Said again at the end, where a player looks last.
+    if (!db_ && !abandoned_)
+      log_.error("settings store: " + file_.string() +
+                 " could not be used; this session's settings were kept in memory only and are lost");
   } catch (...) {
   }
   close();
+}
+
+std::optional<std::string> SqliteStore::path_problem(const fs::path& file, bool folder_must_exist) {
+  if (file.empty()) return "no store file given (the name is empty)";
+  if (const auto kind = non_regular_kind(file))
+    return file.string() + " is " + *kind + ", not a store file; it is left untouched";
+  if (folder_must_exist) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return "the folder " + folder.string() + " of " + file.string() + " does not exist";
+  }
+  return std::nullopt;
 }
 
 void SqliteStore::open(std::chrono::milliseconds lock_wait) {
@@ -170,6 +203,14 @@ void SqliteStore::open(std::chrono::milliseconds lock_wait) {
   if (failure->in_use) {
     log_.error("settings store: " + file_.string() + " is in use by another process (" + failure->reason +
                ")" + memory_only);
+    return;
+  }
+
+  // Renaming a device node, a pipe, a link or a folder aside would break
+  // whatever else relies on it; only a file of our own kind is ours to move.
+  if (const auto kind = non_regular_kind(file_)) {
+    log_.error("settings store: " + file_.string() + " is not a usable store (" + failure->reason + "): it is " +
+               *kind + ", not a regular file, and is left untouched" + memory_only);
     return;
   }
 

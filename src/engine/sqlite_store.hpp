@@ -9,7 +9,7 @@
 // next flush tries again.
 //
 // A file that cannot be used as a store (not SQLite, damaged, a SQLite file of
-// another program, a newer schema, unreadable, a folder) is renamed to
+// another program, a newer schema, unreadable) is renamed to
 // "<name>.damaged-<UTC time>" together with its journal files, never
 // overwritten and never deleted; one error line names both paths and the
 // store starts fresh at the original path. A write-protected store is moved
@@ -19,8 +19,11 @@
 // that goes on using the file, and its journals, by name, so a fresh file in
 // its place would be damaged by it. That case, and the case where not even a
 // fresh file can be made (read-only folder, a parent that is not a folder),
-// leave the store working in memory only: the game runs on with what it
-// writes, the first flush logs one error, and nothing reaches the disk.
+// leave the store working in memory only, and so does a path that is not a
+// regular file (a folder, a device node, a pipe, a link), which is never
+// moved: the game runs on with what it writes, the first flush logs one
+// error, the end says again that nothing was saved, and nothing reaches the
+// disk.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -89,6 +92,12 @@ class SqliteStore final : public SettingsStore {
   // after abandon().
   bool persistent() const { return db_ != nullptr; }
   const std::filesystem::path& file() const { return file_; }
+
+  // Why a store file named by the player cannot be used, before anything
+  // touches it: an empty name, a path that is there but is no regular file
+  // (a device node, a pipe, a link, a folder: never moved aside), or, when
+  // `folder_must_exist`, a folder that is not there.
+  static std::optional<std::string> path_problem(const std::filesystem::path& file, bool folder_must_exist);
 
   // $ZOLMANDRIVE_STORE, else $XDG_DATA_HOME/zolmandrive/settings.db, else
   // $HOME/.local/share/zolmandrive/settings.db.

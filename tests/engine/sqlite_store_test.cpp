@@ -1,6 +1,7 @@
 #include "engine/sqlite_store.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -557,7 +558,9 @@ TEST(SqliteStoreDamage, AnUnusableFileIsMovedAsideIntactAndAFreshStoreStarts) {
   }
 }
 
-TEST(SqliteStoreDamage, AFolderInThePlaceOfTheFileIsMovedAsideWithItsContents) {
+// Only a regular file is ours to move: renaming a folder, a device node or a
+// link aside would break whatever else relies on it.
+TEST(SqliteStoreDamage, AFolderInThePlaceOfTheFileIsLeftAloneAndTheStoreKeptInMemory) {
   ScratchDir dir;
   const fs::path file = dir / "settings.db";
   fs::create_directory(file);
@@ -565,16 +568,65 @@ TEST(SqliteStoreDamage, AFolderInThePlaceOfTheFileIsMovedAsideWithItsContents) {
   RecordingLog log;
   {
     SqliteStore store(file, log);
-    EXPECT_TRUE(store.persistent());
+    EXPECT_FALSE(store.persistent());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("a folder, not a regular file, and is left untouched"), std::string::npos)
+        << log.errors[0];
     store.set_int("after", 1);
+    EXPECT_EQ(store.get_int("after"), 1);
   }
-  const std::vector<fs::path> copies = aside_copies(dir.path());
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(read_bytes(copies[0] / "keep.txt"), "keep me");
-  EXPECT_EQ(log.errors.size(), 1u);
-  SqliteStore reopened(file, log);
-  EXPECT_EQ(reopened.find_int("after"), 1);
-  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_TRUE(aside_copies(dir.path()).empty());
+  EXPECT_EQ(read_bytes(file / "keep.txt"), "keep me");
+  EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST(SqliteStoreDamage, ANamedPipeInThePlaceOfTheFileIsLeftAlone) {
+  ScratchDir dir;
+  const fs::path file = dir / "settings.db";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  RecordingLog log;
+  {
+    SqliteStore store(file, log);
+    EXPECT_FALSE(store.persistent());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("a named pipe"), std::string::npos) << log.errors[0];
+  }
+  EXPECT_TRUE(aside_copies(dir.path()).empty());
+  EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::fifo);
+}
+
+TEST(SqliteStorePath, ProblemsOfANamedStoreAreFoundBeforeAnythingIsTouched) {
+  ScratchDir dir;
+  write_bytes(dir / "plain.db", "");
+  fs::create_directory(dir / "folder");
+  fs::create_symlink(dir / "plain.db", dir / "link.db");
+  ASSERT_EQ(::mkfifo((dir / "pipe.db").c_str(), 0600), 0);
+  struct Case {
+    fs::path path;
+    bool folder_must_exist;
+    const char* says;  // nullptr: usable
+  };
+  const std::vector<Case> cases = {
+      {"", false, "name is empty"},
+      {dir / "plain.db", true, nullptr},
+      {dir / "new.db", true, nullptr},
+      {dir / "missing" / "new.db", false, nullptr},
+      {dir / "missing" / "new.db", true, "does not exist"},
+      {dir / "plain.db" / "new.db", true, "does not exist"},
+      {dir / "folder", true, "is a folder"},
+      {dir / "link.db", true, "is a symbolic link"},
+      {dir / "pipe.db", true, "is a named pipe"},
+  };
+  for (const auto& c : cases) {
+    const auto problem = SqliteStore::path_problem(c.path, c.folder_must_exist);
+    if (!c.says) {
+      EXPECT_FALSE(problem) << c.path << ": " << *problem;
+    } else {
+      ASSERT_TRUE(problem) << c.path;
+      EXPECT_NE(problem->find(c.says), std::string::npos) << *problem;
+    }
+  }
+  EXPECT_EQ(fs::symlink_status(dir / "link.db").type(), fs::file_type::symlink);
 }
 
 TEST(SqliteStoreDamage, JournalFilesGoAsideWithTheirDatabase) {
@@ -645,7 +697,7 @@ TEST(SqliteStoreDamage, AFileLockedByAnotherProcessIsLeftAloneAndTheStoreRunsInM
   EXPECT_EQ(again.size(), 0u);
 }
 
-TEST(SqliteStoreDamage, WithoutAPlaceForAFileTheStoreWorksInMemoryAndSaysSoOnce) {
+TEST(SqliteStoreDamage, WithoutAPlaceForAFileTheStoreWorksInMemoryAndSaysSoAtStartFlushAndEnd) {
   ScratchDir dir;
   write_bytes(dir / "blocker", "a file where a folder should be");
   const fs::path file = dir / "blocker" / "settings.db";
@@ -665,8 +717,10 @@ TEST(SqliteStoreDamage, WithoutAPlaceForAFileTheStoreWorksInMemoryAndSaysSoOnce)
     store.set_int("AllScore", 60);
     store.flush();
     EXPECT_EQ(store.get_int("AllScore"), 60);
+    EXPECT_EQ(log.errors.size(), 2u);
   }
-  EXPECT_EQ(log.errors.size(), 2u);
+  ASSERT_EQ(log.errors.size(), 3u);
+  EXPECT_NE(log.errors[2].find("kept in memory only and are lost"), std::string::npos) << log.errors[2];
   EXPECT_EQ(read_bytes(dir / "blocker"), "a file where a folder should be");
 }
 

@@ -54,7 +54,7 @@ bool LuckyWheelAdSpin::CanSpin() { return HasExtraSpin() || IsFreeSpinReady(); }
 
 void LuckyWheelAdSpin::SetNextSpinTime() {
   spin_time::start_cooldown(services().store(), NextSpinKey, services().clock(),
-                            int64_t{cooldownHours} * kTicksPerHour);
+                            spin_time::hours_to_ticks(cooldownHours));
 }
 
 std::string LuckyWheelAdSpin::GetTimerText() {

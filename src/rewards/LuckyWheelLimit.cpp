@@ -36,9 +36,8 @@ bool LuckyWheelLimit::CanSpin() { return IsFreeSpinReady() || HasExtraSpin(); }
 
 void LuckyWheelLimit::UseFreeSpin() {
   // Fractions of an hour count, to the tick.
-  const auto cooldown = static_cast<int64_t>(
-      std::llround(static_cast<double>(freeSpinCooldownHours) * static_cast<double>(kTicksPerHour)));
-  spin_time::start_cooldown(services().store(), NextFreeSpinKey, services().clock(), cooldown);
+  spin_time::start_cooldown(services().store(), NextFreeSpinKey, services().clock(),
+                            spin_time::hours_to_ticks(freeSpinCooldownHours));
 }
 
 void LuckyWheelLimit::UseSpin() {

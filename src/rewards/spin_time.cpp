@@ -1,5 +1,7 @@
 #include "rewards/spin_time.hpp"
 
+#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/datetime.hpp"
@@ -19,8 +21,19 @@ bool free_spin_ready(SettingsStore& store, std::string_view key, const WallClock
   return !next || clock.now().ticks >= next->ticks;
 }
 
+int64_t hours_to_ticks(double hours) {
+  if (std::isnan(hours)) return 0;
+  const double ticks = hours * static_cast<double>(kTicksPerHour);
+  if (ticks >= static_cast<double>(kMaxTicks)) return kMaxTicks;
+  if (ticks <= -static_cast<double>(kMaxTicks)) return -kMaxTicks;
+  return std::llround(ticks);
+}
+
 void start_cooldown(SettingsStore& store, std::string_view key, const WallClock& clock, int64_t cooldown_ticks) {
-  const LocalDateTime next = local_at(clock.now().ticks + cooldown_ticks, clock);
+  // Both lie within ±kMaxTicks after clamping, so the sum cannot overflow.
+  const int64_t now = std::clamp(clock.now().ticks, int64_t{0}, kMaxTicks);
+  const int64_t step = std::clamp(cooldown_ticks, -kMaxTicks, kMaxTicks);
+  const LocalDateTime next = local_at(std::clamp(now + step, int64_t{0}, kMaxTicks), clock);
   store.set_string(key, format_roundtrip(next));
   store.flush();
 }

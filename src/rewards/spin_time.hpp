@@ -18,7 +18,13 @@ std::optional<LocalDateTime> stored(SettingsStore& store, std::string_view key, 
 // Local clock time has reached the stored moment, or none is stored.
 bool free_spin_ready(SettingsStore& store, std::string_view key, const WallClock& clock);
 
-// Stores now plus the cool-down and flushes.
+// A cool-down of this many hours in ticks, to the tick, held within the
+// date range: a designer's 10^9 hours is "as long as dates go", not an
+// overflow. Not a number reads as no cool-down.
+int64_t hours_to_ticks(double hours);
+
+// Stores now plus the cool-down and flushes. A moment past either end of
+// the date range is that end.
 void start_cooldown(SettingsStore& store, std::string_view key, const WallClock& clock, int64_t cooldown_ticks);
 
 // Time left until the stored moment; 0 when none is stored or it has passed.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <vector>
 
 #include "platform/datetime.hpp"
 #include "support/test_engine.hpp"
@@ -94,6 +96,49 @@ TEST(SpinTime, CountDownTextKeepsWholeHoursAndDropsFractions) {
       {123 * kTicksPerHour + 4 * kTicksPerMinute, "123:04:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(spin_time::format_remaining(c.ticks), c.text) << c.ticks;
+}
+
+// Hours that a designer may type into either wheel's cool-down field: the
+// moment saturates at the ends of the date range, with no overflow.
+TEST(SpinTime, HugeCoolDownsSaturateAtTheEndsOfTheDateRange) {
+  const int64_t now = tehran_noon().now().ticks;
+  struct Case {
+    double hours;
+    int64_t ticks;      // what the cool-down is, in ticks
+    int64_t next;       // the stored moment
+  };
+  const std::vector<Case> cases = {
+      {12, 12 * kTicksPerHour, now + 12 * kTicksPerHour},
+      {0.5, kTicksPerHour / 2, now + kTicksPerHour / 2},
+      {2147483647.0, kMaxTicks, kMaxTicks},
+      {-2147483647.0, -kMaxTicks, 0},
+      {1e300, kMaxTicks, kMaxTicks},
+      {-1e300, -kMaxTicks, 0},
+      {std::numeric_limits<double>::infinity(), kMaxTicks, kMaxTicks},
+      {std::numeric_limits<double>::quiet_NaN(), 0, now},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hours);
+    EXPECT_EQ(spin_time::hours_to_ticks(c.hours), c.ticks);
+    testing::MemoryStore store;
+    spin_time::start_cooldown(store, kKey, tehran_noon(), spin_time::hours_to_ticks(c.hours));
+    EXPECT_EQ(spin_time::remaining_ticks(store, kKey, tehran_noon()), std::max<int64_t>(c.next - now, 0));
+    EXPECT_EQ(spin_time::free_spin_ready(store, kKey, tehran_noon()), c.next <= now);
+    // The first moment of the range, written at +03:30, lies before it in
+    // UTC and reads as no moment: the spin is ready, as it should be.
+    const auto next = spin_time::stored(store, kKey, tehran_noon());
+    if (c.next > 0) {
+      ASSERT_TRUE(next) << store.get_string(kKey, "");
+      EXPECT_EQ(next->ticks, c.next);
+    }
+  }
+  // The widest cool-downs added to now in the raw form too.
+  for (const int64_t ticks : {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}) {
+    testing::MemoryStore store;
+    spin_time::start_cooldown(store, kKey, tehran_noon(), ticks);
+    EXPECT_EQ(spin_time::free_spin_ready(store, kKey, tehran_noon()), ticks < 0);
+    EXPECT_EQ(spin_time::remaining_ticks(store, kKey, tehran_noon()), ticks > 0 ? kMaxTicks - now : 0);
+  }
 }
 
 }  // namespace

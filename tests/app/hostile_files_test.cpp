@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                  nested_arrays(100000) + "}}", kGoodScene, "build.json", "nested deeper than 256"},
         GameCase{"children nested 12,000 deep", kGoodBuild, R"({"objects": [)" + nested_children(12000) + "]}",
                  "scenes/s.json", "nested deeper than 256"},
-        GameCase{"a 50 MB member name", R"({"scenes": ["s"], ")" + std::string(50'000'000, 'm') + R"(": 1})",
-                 kGoodScene, "build.json", "(50000000 bytes)"}),
+        GameCase{"a 5 MB member name", R"({"scenes": ["s"], ")" + std::string(5'000'000, 'm') + R"(": 1})",
+                 kGoodScene, "build.json", "(5000000 bytes)"}),
     [](const auto& info) {
       std::string name;
       for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

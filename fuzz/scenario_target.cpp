@@ -50,7 +50,13 @@ int scenario(const uint8_t* data, size_t size) {
   }
   const auto file = scratch() / "scenario.json";
   write_file(file, text);
-  run_expecting<ScenarioError, LoadError>([&] { run_scenario(file, types, RunnerOptions{ZD_GAME_DIR, &ext}); });
+  RunnerOptions options;
+  options.default_game = ZD_GAME_DIR;
+  options.extensions = &ext;
+  // A scenario without a seed or clock would read the machine's: fixed, so
+  // an input replays the same way.
+  options.seed = 1;
+  run_expecting<ScenarioError, LoadError>([&] { run_scenario(file, types, options); });
   return 0;
 }
 

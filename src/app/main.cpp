@@ -9,6 +9,7 @@
 #include "app/components.hpp"
 #include "app/fmt_command.hpp"
 #include "app/map_command.hpp"
+#include "app/play_command.hpp"
 #include "app/runner_extensions.hpp"
 #include "engine/sqlite_store.hpp"
 
@@ -51,6 +52,21 @@ int main(int argc, char** argv) {
   map->add_option("--png", map_options.png, "the picture to write")->required();
   map->add_option("--game", map_options.game, "the game folder");
   map->add_option("--size", map_options.size, "pixels of the picture's longer side")->check(CLI::Range(64, 8192));
+  zd::PlayOptions play_options;
+  play_options.store = store;
+  std::string play_size = "1280x720";
+  auto* play = app.add_subcommand("play", "play the game in a window");
+  play->add_option("--game", game, "the game folder");
+  play->add_option("--store", play_options.store, "the settings store file (also $ZOLMANDRIVE_STORE)");
+  play->add_option("--scene", play_options.scene, "the scene to start in (default: the build's first)");
+  play->add_option("--size", play_size, "the window's size, WxH")->check([](const std::string& s) {
+    int w = 0, h = 0;
+    return zd::parse_window_size(s, w, h) ? std::string() : "a size such as 1280x720 (64 to 16384 each)";
+  });
+  play->add_flag("--fullscreen", play_options.fullscreen, "fill the screen");
+  play->add_option("--script", play_options.script, "play this scenario file in the window");
+  play->add_option("--shots", play_options.shots, "the folder the script's screenshots go to");
+  play->add_option("--bench", play_options.bench_seconds, "drive level 1 and the garage for this many seconds each and print frame times");
 
   try {
     app.parse(argc, argv);
@@ -80,6 +96,11 @@ int main(int argc, char** argv) {
       return zd::run_scenarios_command(files, json, options, types, std::cout, std::cerr);
     }
     if (*map) return zd::map_command(map_options, types, std::cout, std::cerr);
+    if (*play) {
+      play_options.game = game;
+      zd::parse_window_size(play_size, play_options.width, play_options.height);
+      return zd::play_command(play_options, types, std::cout, std::cerr);
+    }
     if (*run) {
       const bool store_named = run->count("--store") > 0 || std::getenv("ZOLMANDRIVE_STORE");
       return zd::run_headless_command(game, store, store_named, frames, types, std::cout, std::cerr);

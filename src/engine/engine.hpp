@@ -111,6 +111,12 @@ class Engine {
   // platform events, per-frame routines, timed calls and sequences, removals,
   // a requested scene load.
   void run_frame();
+  // The unscaled length of the frames from now on (a front end with a real
+  // clock sets it before every frame); lengths that are not positive and
+  // finite are ignored.
+  void set_frame_length(double seconds) {
+    if (seconds > 0 && seconds < 1e9) config_.frame = seconds;
+  }
   // Ends a step taken between frames: removals, then a requested load.
   void end_step();
 

@@ -1,0 +1,94 @@
+#include "player/interactive_loop.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/devices.hpp"
+#include "engine/engine.hpp"
+#include "player/player.hpp"
+
+namespace zd {
+
+namespace {
+constexpr double kLongestFrame = 1.0 / 3.0;
+constexpr double kShortestFrame = 1.0 / 240.0;
+constexpr double kFastestRate = 1.0 / 144.0;
+
+// The game goes to the background: what a phone does then, the player does
+// too: the level pauses and the store is written out.
+void to_background(Player& player, Engine& engine) {
+  player.input().release_all();
+  pause_level(engine);
+  engine.store().flush();
+}
+}  // namespace
+
+double capped_frame_seconds(double measured) {
+  if (!(measured > 0)) return kShortestFrame;
+  return std::clamp(measured, kShortestFrame, kLongestFrame);
+}
+
+int run_interactive(Player& player, Engine& engine, const LoopOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto last = start;
+  SceneObject pressed;
+  bool quit = false;
+  while (!quit && !engine.quit_requested()) {
+    const auto now = Clock::now();
+    const double frame = capped_frame_seconds(std::chrono::duration<double>(now - last).count());
+    last = now;
+    if (options.seconds > 0 && std::chrono::duration<double>(now - start).count() >= options.seconds) break;
+
+    const Viewport viewport = player.viewport();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      // SDL turns SIGINT and SIGTERM into this event too, so they end the
+      // game the orderly way.
+      if (e.type == SDL_QUIT) {
+        quit = true;
+        continue;
+      }
+      if (e.type == SDL_WINDOWEVENT &&
+          (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+        to_background(player, engine);
+        continue;
+      }
+      if (player.interface().handle_event(engine, viewport, e)) continue;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) pause_level(engine);
+      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+        pressed = player.interface().hit(engine, viewport,
+                                         {static_cast<float>(e.button.x) * viewport.pixel_ratio,
+                                          static_cast<float>(e.button.y) * viewport.pixel_ratio});
+      // A click is a press and a release on the same button, as on a phone;
+      // SDL hands touches over as these mouse events too.
+      if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+        const SceneObject released = player.interface().hit(
+            engine, viewport,
+            {static_cast<float>(e.button.x) * viewport.pixel_ratio, static_cast<float>(e.button.y) * viewport.pixel_ratio});
+        if (pressed && released == pressed) click_object(engine, pressed);
+        pressed = {};
+      }
+      player.input().handle(e, viewport);
+    }
+    if (quit || engine.quit_requested()) break;
+
+    engine.devices().input.set_state(player.input().take_state());
+    engine.set_frame_length(frame);
+    engine.run_frame();
+    player.draw(engine);
+    player.present();
+
+    if (options.limit_rate) {
+      const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+      if (spent < kFastestRate) std::this_thread::sleep_for(std::chrono::duration<double>(kFastestRate - spent));
+    }
+  }
+  engine.store().flush();
+  return 0;
+}
+
+}  // namespace zd

@@ -1,0 +1,57 @@
+#include "player/player.hpp"
+
+#include "engine/devices.hpp"
+#include "engine/engine.hpp"
+#include "flow/menugame.hpp"
+
+namespace zd {
+
+Player::Player(const WindowOptions& options) : window_(options), interface_(make_interface_pass()) {}
+
+Player::~Player() = default;
+
+void Player::draw(Engine& engine) {
+  const Viewport v = viewport();
+  engine.devices().input.set_screen(v.width, v.height);
+  renderer_.draw(engine, v, interface_.get());
+  interface_->draw(engine, v);
+}
+
+Picture Player::capture() const {
+  const Viewport v = viewport();
+  Picture p;
+  p.width = v.width;
+  p.height = v.height;
+  p.rgba.resize(static_cast<size_t>(v.width) * static_cast<size_t>(v.height) * 4);
+  std::vector<uint8_t> bottom_up(p.rgba.size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, v.width, v.height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  const size_t row = static_cast<size_t>(v.width) * 4;
+  for (int y = 0; y < v.height; ++y)
+    std::copy_n(bottom_up.data() + row * static_cast<size_t>(v.height - 1 - y), row,
+                p.rgba.data() + row * static_cast<size_t>(y));
+  // The window has no use for alpha; a picture file should not show holes.
+  for (size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+  return p;
+}
+
+void click_object(Engine& engine, const SceneObject& target) {
+  // TODO(player): Engine::click once the engine has it.
+  if (!target || !target.active_in_hierarchy()) return;
+  if (Button* b = target.button(); b && b->interactable) b->invoke_click();
+  engine.end_step();
+}
+
+void pause_level(Engine& engine) {
+  for (Component* c : engine.world().live_components())
+    if (auto* menu = dynamic_cast<menugame*>(c)) {
+      const SceneObject pause = menu->stopb.object();
+      if (pause && pause.active_in_hierarchy() && pause.button() && pause.button()->interactable)
+        click_object(engine, pause);
+      return;
+    }
+}
+
+}  // namespace zd

@@ -14,6 +14,8 @@ void Player::draw(Engine& engine) {
   const Viewport v = viewport();
   engine.devices().input.set_screen(v.width, v.height);
   renderer_.draw(engine, v, interface_.get());
+  // Under the game's own interface, so its menus cover the HUD.
+  if (const auto facts = hud_.read(engine)) hud_.draw(painter_, v, *facts);
   interface_->draw(engine, v);
 }
 

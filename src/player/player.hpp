@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "player/desktop_input.hpp"
+#include "player/driving_hud.hpp"
+#include "player/flat_painter.hpp"
 #include "player/interface_pass.hpp"
 #include "player/png_writer.hpp"
 #include "player/scene_renderer.hpp"
@@ -37,6 +39,8 @@ class Player {
   Window window_;
   SceneRenderer renderer_;
   std::unique_ptr<InterfacePass> interface_;
+  FlatPainter painter_;
+  DrivingHud hud_;
   DesktopInput input_;
 };
 

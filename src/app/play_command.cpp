@@ -1,11 +1,15 @@
 #include "app/play_command.hpp"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fmt/format.h>
 
 #include "app/cli.hpp"
 #include "app/runner_extensions.hpp"
 #include "app/scenario_runner.hpp"
 #include "player/desktop_kit.hpp"
+#include "player/frame_bench.hpp"
 #include "player/interactive_loop.hpp"
 #include "player/player.hpp"
 
@@ -53,7 +57,9 @@ int play_script(const PlayOptions& o, Player& player, const TypeRegistry& types,
       s.error(e.what());
     }
   };
-  RunnerOptions options{o.game, &ext};
+  RunnerOptions options;
+  options.default_game = o.game;
+  options.extensions = &ext;
   return run_scenarios_command({o.script}, false, options, types, out, err);
 }
 
@@ -75,6 +81,51 @@ int play_person(const PlayOptions& o, Player& player, const TypeRegistry& types,
   return run_interactive(player, engine, LoopOptions{});
 }
 
+// Level 1 and the garage at every quality level, each for the given time,
+// on a store of their own so the player's progress is untouched.
+int play_bench(const PlayOptions& o, Player& player, const TypeRegistry& types, std::ostream& out,
+               std::ostream& err) {
+  GameData data;
+  try {
+    data = GameData::load(o.game);
+  } catch (const LoadError& e) {
+    err << "error: " << e.what() << '\n';
+    return 2;
+  }
+  std::string dir_template = (std::filesystem::temp_directory_path() / "zd-bench-XXXXXX").string();
+  if (!mkdtemp(dir_template.data())) {
+    err << "error: cannot make a folder for the benchmark's store\n";
+    return 2;
+  }
+  const std::filesystem::path dir = dir_template;
+  const Viewport v = player.viewport();
+  out << fmt::format("frame times at {}x{}, {:.0f} s per run (ms)\n", v.width, v.height, o.bench_seconds);
+  out << "scene    quality frames   p50    p99  engine p50/p99  render p50/p99\n";
+  int code = 0;
+  for (const auto& [scene, driver] : {std::pair{std::string("level1"), road_driver()},
+                                      std::pair{std::string("garage"), garage_driver()}}) {
+    for (int quality = 0; quality < 4; ++quality) {
+      Engine engine(types, data, make_desktop_kit({dir / "store.db", false}));
+      if (auto failure = engine.load_scene_now(scene)) {
+        err << "error: " << failure->message << '\n';
+        code = 2;
+        break;
+      }
+      engine.run_frame();
+      // After the first frame, so the scene's own start-up settings are in.
+      engine.services().rendering().set_quality_level(quality);
+      const FrameFigures f = figures_of(bench_frames(player, engine, o.bench_seconds, driver));
+      out << fmt::format("{:<8} {:>7} {:>6} {:>5.2f} {:>6.2f}  {:>6.2f}/{:<6.2f}  {:>6.2f}/{:<6.2f}\n", scene,
+                         quality, f.frames, f.p50 * 1e3, f.p99 * 1e3, f.engine_p50 * 1e3, f.engine_p99 * 1e3,
+                         f.render_p50 * 1e3, f.render_p99 * 1e3);
+      out.flush();
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return code;
+}
+
 }  // namespace
 
 int play_command(const PlayOptions& o, const TypeRegistry& types, std::ostream& out, std::ostream& err) {
@@ -92,12 +143,15 @@ int play_command(const PlayOptions& o, const TypeRegistry& types, std::ostream& 
   }
   std::unique_ptr<Player> player;
   try {
-    player = std::make_unique<Player>(WindowOptions{o.width, o.height, o.fullscreen, o.script.empty()});
+    // Measurements and scripts run as fast as the window takes frames.
+    const bool vsync = o.script.empty() && o.bench_seconds <= 0;
+    player = std::make_unique<Player>(WindowOptions{o.width, o.height, o.fullscreen, vsync});
   } catch (const std::exception& e) {
     err << "error: " << e.what() << '\n';
     return 2;
   }
   if (!o.script.empty()) return play_script(o, *player, types, out, err);
+  if (o.bench_seconds > 0) return play_bench(o, *player, types, out, err);
   return play_person(o, *player, types, err);
 }
 

@@ -40,10 +40,10 @@ Picture Player::capture() const {
 }
 
 void click_object(Engine& engine, const SceneObject& target) {
-  // TODO(player): Engine::click once the engine has it.
-  if (!target || !target.active_in_hierarchy()) return;
-  if (Button* b = target.button(); b && b->interactable) b->invoke_click();
-  engine.end_step();
+  const ClickResult r = engine.click(target);
+  // A person clicking a disabled button needs no message; a developer
+  // wondering why may find it in the log.
+  if (!r.delivered && !r.ignored.empty()) engine.log().info("click ignored: " + r.ignored);
 }
 
 void pause_level(Engine& engine) {

@@ -38,7 +38,7 @@ struct Candidates final : btBroadphaseRayCallback {
 std::vector<PhysicsHit> BulletPhysics::cast(Vec3 from, Vec3 direction, float length, LayerMask mask) {
   sync();
   const float dir_length = direction.length();
-  if (entries_.empty() || !(dir_length > 1e-6f) || !(length > 0)) return {};
+  if (entry_count_ == 0 || !(dir_length > 1e-6f) || !(length > 0)) return {};
   const Vec3 dir = direction / dir_length;
   // A ray without limit ends past the farthest collider: the broad phase
   // wants both ends.

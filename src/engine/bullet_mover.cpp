@@ -162,7 +162,7 @@ class Move {
 CollisionFlags BulletPhysics::move(const SceneObject& object, Vec3 displacement,
                                    const std::function<void(const PhysicsHit&)>& on_hit) {
   sync();
-  Entry* self = mover_entry(object);
+  Entry* self = entry(object, Kind::Mover);
   if (!self) return {};
   const float limit = std::clamp(object.mover()->slope_limit, 0.0f, 90.0f);
 
@@ -186,6 +186,7 @@ CollisionFlags BulletPhysics::move(const SceneObject& object, Vec3 displacement,
   self->written_position = object.position();
   self->written_rotation = object.rotation();
   sim_->world.updateSingleAabb(self->body.get());
+  wake(*self);
   self->grounded = m.flags.below;
   // Reported once the move is done: a handler may switch objects off or
   // cast rays, which rebuilds what the move was working with.

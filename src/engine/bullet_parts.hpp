@@ -62,7 +62,6 @@ struct Entry {
   int layer = 0;
   uint32_t rank = 0;     // place in scene order at the latest sync
   bool doomed = false;   // marked for removal at the end of the frame
-  uint64_t seen = 0;     // the latest sync that found it
   // The object's transform when the backend last placed the collision
   // object (or, for a dynamic body, moved the object), to tell whether code
   // has moved it since.

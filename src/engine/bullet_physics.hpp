@@ -5,14 +5,23 @@
 // which pairs touch and delivers trigger enter/stay/exit and collision begin
 // through the world. Casts and mover moves between steps see the world as it
 // is at the moment of the call.
+//
+// Following the world costs nothing for objects that did not change: the
+// world stamps every object that moves, scales, switches on or off or is
+// marked for removal, and only those are looked at again. What touches is
+// read from the contacts Bullet found during the step itself. Scenery sleeps
+// in Bullet until the backend moves it; objects that move under code are
+// awake for the step after each move.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/world.hpp"
 #include "platform/physics.hpp"
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace zd {
 
@@ -53,11 +62,18 @@ class BulletPhysics final : public Physics {
   void stop_body(const SceneObject& object) override;
 
   // How many collision objects follow the world now.
-  size_t object_count() const { return entries_.size(); }
+  size_t object_count() const { return entry_count_; }
+
+  // For parts of the backend that work on Bullet itself (a raycast
+  // vehicle): the dynamics world, and the rigid body of the object's own
+  // collider as the world is now (null unless it is a dynamic body).
+  btDiscreteDynamicsWorld& dynamics();
+  btRigidBody* rigid_body_of(const SceneObject& object);
+  // The entry of the object's own collider, as the latest sync left it.
+  bullet::Entry* chassis_entry(const SceneObject& object);
 
  private:
   using Kind = bullet::Kind;
-  using EntryKey = std::pair<uint64_t, Kind>;
   // Two objects, the earlier in scene order first.
   using PairKey = std::pair<uint64_t, uint64_t>;
   struct Contact {
@@ -67,29 +83,56 @@ class BulletPhysics final : public Physics {
     bool first_is_volume = true; // which of them is the volume
     bool solid = false;          // two solid colliders touch
   };
-  struct Event;
+  // Sorted by key; kept between steps so that no step allocates.
+  using ContactList = std::vector<std::pair<PairKey, Contact>>;
+  struct Event {
+    enum class Type { Exit, Enter, Stay, Begin };
+    Type type;
+    PairKey key;
+    Contact contact;
+  };
+  // What the backend keeps for one object slot of the world.
+  struct Slot {
+    uint64_t stamp = 0;      // the object's change count when last followed
+    uint64_t listed = 0;     // the world's physical version that listed it
+    uint32_t rank = 0;       // place in scene order among physical objects
+    std::unique_ptr<bullet::Entry> entries[2];  // by Kind
+  };
+  struct EntryRef {
+    uint32_t index;
+    Kind kind;
+  };
 
   void sync();
-  void follow(const SceneObject& o, Kind kind, uint32_t rank, uint64_t epoch);
+  void relist();
+  void follow(uint32_t index, Slot& slot, const ObjectRecord& r);
   std::unique_ptr<bullet::Entry> build(const SceneObject& o, Kind kind, const bullet::EntrySpec& spec);
-  void remove(bullet::Entry& e);
+  void place(bullet::Entry& e, Vec3 position, Quat rotation);
+  void wake(bullet::Entry& e);
+  void settle_woken();
+  void remove(std::unique_ptr<bullet::Entry>& e);
   void write_back_dynamic();
-  std::map<PairKey, Contact> find_contacts();
-  void deliver(std::map<PairKey, Contact> now);
+  void find_contacts();
+  void deliver();
   bool live(const SceneObject& o) const;
   bool doomed(const SceneObject& o) const;
-  bullet::Entry* mover_entry(const SceneObject& o);
-  // The entry of the object's own collider, if it has one.
-  bullet::Entry* chassis_entry(const SceneObject& o);
+  bullet::Entry* entry(const SceneObject& o, Kind kind) const;
   std::vector<PhysicsHit> cast(Vec3 from, Vec3 direction, float length, LayerMask mask);
 
   World& world_;
   std::unique_ptr<bullet::Simulation> sim_;
   std::unique_ptr<bullet::Vehicles> vehicles_;
-  std::map<EntryKey, std::unique_ptr<bullet::Entry>> entries_;
-  std::map<PairKey, Contact> contacts_;  // as the last step found them
-  uint64_t epoch_ = 0;
-  size_t dynamic_count_ = 0;
+  std::vector<Slot> slots_;          // by object index
+  std::vector<uint32_t> physical_;   // object indices with colliders or movers, scene order
+  uint64_t listed_version_ = 0;      // the world's physical version of `physical_`
+  bool listed_ = false;
+  uint64_t synced_changes_ = 0;      // the world's change count at the latest sync
+  size_t entry_count_ = 0;
+  std::vector<bullet::Entry*> dynamic_;  // entries simulated under gravity
+  std::vector<EntryRef> woken_;          // placed since the latest step
+  ContactList contacts_;                 // as the last step found them
+  ContactList found_, next_;             // scratch of the step
+  std::vector<Event> events_;            // scratch of the step
 };
 
 }  // namespace zd

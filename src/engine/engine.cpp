@@ -320,9 +320,9 @@ void Engine::run_frame() {
 
   ads_->deliver_queued();
   // Events queued by handlers of this very delivery wait for the next frame.
-  std::deque<std::function<void()>> events;
-  events.swap(platform_events_);
-  for (auto& e : events) e();
+  delivering_.swap(platform_events_);
+  for (auto& e : delivering_) e();
+  delivering_.clear();
 
   world_.run_frame_routines();
   world_.run_timers(time_scale_ > 0);

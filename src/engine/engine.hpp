@@ -189,6 +189,8 @@ class Engine {
   std::vector<LoadRequest> load_requests_;
   std::vector<Played> played_;
   std::deque<std::function<void()>> platform_events_;
+  // The events going out this frame; a member so a frame allocates nothing.
+  std::deque<std::function<void()>> delivering_;
   std::function<void(float)> physics_step_;
   std::function<void(double)> frame_hook_;
 };

@@ -127,6 +127,7 @@ void World::set_active(const SceneObject& o, bool active) {
   const bool parent_active = r->parent == kNone || slots_[r->parent]->active_in_hierarchy;
   const bool before = r->active_in_hierarchy;
   refresh_activity(o.index(), parent_active);
+  note_change(o.index());
   if (!before && r->active_in_hierarchy && !r->staged) {
     // Creation routines of objects that become active run at once, parents
     // before children.
@@ -153,6 +154,8 @@ void World::commit_staged(const std::vector<SceneObject>& roots_in_order) {
     if (r.collider || r.mover) physical_.push_back(i);
     for (Component* c : r.components) join_lists(c);
   }
+  ++physical_version_;
+  for (uint32_t i : subtree) slots_[i]->changed = ++change_count_;
   for (uint32_t i : subtree)
     if (slots_[i]->alive && slots_[i]->active_in_hierarchy) create_components_of(i);
 }
@@ -185,7 +188,16 @@ void World::clear() {
     if (slots_[i]->alive && !slots_[i]->staged) free_slot(i);
   order_.clear();
   physical_.clear();
+  ++physical_version_;
   removals_pending_ = false;
+}
+
+void World::note_change(uint32_t index) { stamp_subtree(index, ++change_count_); }
+
+void World::stamp_subtree(uint32_t index, uint64_t stamp) {
+  ObjectRecord& r = *slots_[index];
+  r.changed = stamp;
+  for (uint32_t child : r.children) stamp_subtree(child, stamp);
 }
 
 Vec3 World::world_scale(uint32_t index) const {
@@ -211,6 +223,7 @@ Quat World::world_rotation(uint32_t index) const {
 }
 
 void World::set_world_position(uint32_t index, Vec3 p) {
+  note_change(index);
   ObjectRecord& r = *slots_[index];
   if (r.parent == kNone) {
     r.position = p;
@@ -223,6 +236,7 @@ void World::set_world_position(uint32_t index, Vec3 p) {
 }
 
 void World::set_world_rotation(uint32_t index, Quat q) {
+  note_change(index);
   ObjectRecord& r = *slots_[index];
   r.rotation = r.parent == kNone ? q : (world_rotation(r.parent).inverse() * q).normalized();
 }
@@ -233,6 +247,7 @@ void World::mark_removal(const SceneObject& o) {
   if (ObjectRecord* r = record(o)) {
     r->pending_removal = true;
     removals_pending_ = true;
+    note_change(o.index());
   }
 }
 
@@ -284,7 +299,9 @@ void World::process_removals() {
     drop_from_lists(gone);
     for (uint32_t i : doomed) free_slot(i);
     std::erase_if(order_, [&](uint32_t i) { return !slots_[i]->alive; });
+    const size_t physical_before = physical_.size();
     std::erase_if(physical_, [&](uint32_t i) { return !slots_[i]->alive; });
+    if (physical_.size() != physical_before) ++physical_version_;
   }
 }
 

@@ -32,6 +32,9 @@ struct ObjectRecord {
   Vec3 position;
   Quat rotation;
   Vec3 scale{1, 1, 1};
+  // The world's change count when this object, or one above it, last moved,
+  // scaled, switched on or off or was marked for removal.
+  uint64_t changed = 0;
 
   std::optional<Rect> rect;
   std::optional<Button> button;
@@ -99,6 +102,14 @@ class World {
   // Runs every destroy routine and empties the world.
   void clear();
 
+  // Lets followers of the world (the physics) skip objects that did not
+  // change since they last looked, instead of recomputing every transform.
+  uint64_t change_count() const { return change_count_; }
+  // Stamps the object and everything below it with a new change count.
+  void note_change(uint32_t index);
+  // Grows whenever objects with colliders or movers join or leave the scene.
+  uint64_t physical_version() const { return physical_version_; }
+
   Vec3 world_position(uint32_t index) const;
   // The product of the object's and its ancestors' scales.
   Vec3 world_scale(uint32_t index) const;
@@ -165,6 +176,7 @@ class World {
   void create_component(Component& c);
   void destroy_components_of(uint32_t index);
   void collect_subtree(uint32_t index, std::vector<uint32_t>& out) const;
+  void stamp_subtree(uint32_t index, uint64_t stamp);
   void stop_sequences_in_subtree(uint32_t index);
   void schedule_wait(RunningSequence& r, double now, uint64_t frame);
   void deliver(const SceneObject& to, const SceneObject& other,
@@ -187,6 +199,8 @@ class World {
   std::vector<TimedCall> calls_;
   std::vector<std::unique_ptr<RunningSequence>> sequences_;
   uint64_t next_seq_ = 0;
+  uint64_t change_count_ = 0;
+  uint64_t physical_version_ = 0;
   double now_ = 0;
   uint64_t frame_ = 0;
   bool removals_pending_ = false;

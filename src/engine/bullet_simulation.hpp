@@ -64,6 +64,10 @@ struct Simulation {
 
   Simulation() {
     world.setGravity(btVector3(0, -9.81f, 0));
+    // The solver stops iterating once no contact changes any speed by more
+    // than a tenth of a millimetre per second: a car resting on the road is
+    // settled after a pass or two rather than ten.
+    world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-8f;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Bounds of objects that sleep stay as they were placed; the backend
     // updates them itself when it moves one.

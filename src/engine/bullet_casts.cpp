@@ -18,27 +18,32 @@ namespace {
 // test rounds box edges by the box's margin (1.6 cm at a corner) and misses
 // a box when the ray starts within that margin of it.
 struct Candidates final : btBroadphaseRayCallback {
-  Candidates(const btVector3& from, const btVector3& to) {
+  Candidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& found)
+      : found(found) {
     const btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
     m_lambda_max = dir.dot(to - from);
+    found.clear();
   }
   bool process(const btBroadphaseProxy* proxy) override {
     found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
-  std::vector<const btCollisionObject*> found;
+  std::vector<const btCollisionObject*>& found;
 };
 
 }  // namespace
 
-std::vector<PhysicsHit> BulletPhysics::cast(Vec3 from, Vec3 direction, float length, LayerMask mask) {
+// Every hit of the ray, in no particular order, into `cast_hits_`: casts
+// come often (a driver looks ahead every step) and reuse the buffers.
+void BulletPhysics::cast(Vec3 from, Vec3 direction, float length, LayerMask mask) {
   sync();
+  cast_hits_.clear();
   const float dir_length = direction.length();
-  if (entry_count_ == 0 || !(dir_length > 1e-6f) || !(length > 0)) return {};
+  if (entry_count_ == 0 || !(dir_length > 1e-6f) || !(length > 0)) return;
   const Vec3 dir = direction / dir_length;
   // A ray without limit ends past the farthest collider: the broad phase
   // wants both ends.
@@ -51,14 +56,9 @@ std::vector<PhysicsHit> BulletPhysics::cast(Vec3 from, Vec3 direction, float len
   }
   length = std::min(length, reach + 1);
 
-  Candidates candidates(to_bt(from), to_bt(from + dir * length));
+  Candidates candidates(to_bt(from), to_bt(from + dir * length), cast_candidates_);
   sim_->broadphase.rayTest(to_bt(from), to_bt(from + dir * length), candidates);
-  struct Found {
-    PhysicsHit hit;
-    uint32_t rank;
-  };
-  std::vector<Found> found;
-  for (const btCollisionObject* body : candidates.found) {
+  for (const btCollisionObject* body : cast_candidates_) {
     const Entry* e = bullet::entry_of(body);
     if (!e || e->spec.trigger || !mask.contains(e->layer) || bullet::contains(*e, from)) continue;
     const btTransform& t = body->getWorldTransform();
@@ -67,37 +67,39 @@ std::vector<PhysicsHit> BulletPhysics::cast(Vec3 from, Vec3 direction, float len
     const auto entry = bullet::ray_entry(e->spec.dims, local_from, local_dir);
     if (!entry || entry->distance > length) continue;
     const Vec3 normal = from_bt(t.getBasis() * to_bt(entry->normal)).normalized();
-    found.push_back({{e->object, from + dir * entry->distance, normal, entry->distance}, e->rank});
+    cast_hits_.push_back({{e->object, from + dir * entry->distance, normal, entry->distance}, e->rank});
   }
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.rank < b.rank;
-  });
+}
+
+std::optional<PhysicsHit> BulletPhysics::nearest_hit() const {
+  const auto it = std::min_element(cast_hits_.begin(), cast_hits_.end(), nearer);
+  if (it == cast_hits_.end()) return std::nullopt;
+  return it->hit;
+}
+
+std::optional<PhysicsHit> BulletPhysics::linecast(Vec3 from, Vec3 to, LayerMask mask) {
+  const Vec3 d = to - from;
+  cast(from, d, d.length(), mask);
+  return nearest_hit();
+}
+
+std::optional<PhysicsHit> BulletPhysics::raycast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask) {
+  cast(origin, direction, max_distance, mask);
+  return nearest_hit();
+}
+
+std::vector<PhysicsHit> BulletPhysics::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
+                                                   LayerMask mask) {
+  cast(origin, direction, max_distance, mask);
+  std::sort(cast_hits_.begin(), cast_hits_.end(), nearer);
   std::vector<PhysicsHit> hits;
-  hits.reserve(found.size());
-  for (const Found& f : found) {
+  hits.reserve(cast_hits_.size());
+  for (const CastHit& f : cast_hits_) {
     // An object with both a collider and a mover is one thing to the caster.
     const bool seen = std::any_of(hits.begin(), hits.end(), [&](const PhysicsHit& h) { return h.object == f.hit.object; });
     if (!seen) hits.push_back(f.hit);
   }
   return hits;
-}
-
-std::optional<PhysicsHit> BulletPhysics::linecast(Vec3 from, Vec3 to, LayerMask mask) {
-  const Vec3 d = to - from;
-  auto hits = cast(from, d, d.length(), mask);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
-}
-
-std::optional<PhysicsHit> BulletPhysics::raycast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask) {
-  auto hits = cast(origin, direction, max_distance, mask);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
-}
-
-std::vector<PhysicsHit> BulletPhysics::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
-                                                   LayerMask mask) {
-  return cast(origin, direction, max_distance, mask);
 }
 
 std::optional<Ray> BulletPhysics::screen_point_to_ray(Vec2 point, Vec2 screen) {

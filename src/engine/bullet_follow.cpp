@@ -81,7 +81,7 @@ void BulletPhysics::sync() {
     return;
   }
   for (uint32_t index : physical_) {
-    const ObjectRecord* r = world_.record(world_.handle(index));
+    const ObjectRecord* r = world_.record_at(index);
     Slot& slot = slots_[index];
     if (r && r->changed != slot.stamp) follow(index, slot, *r);
   }
@@ -105,7 +105,7 @@ void BulletPhysics::relist() {
     slot.rank = ++rank;
     slot.listed = listed_version_;
     // Followed below, whatever its stamp: its rank may have changed.
-    slot.stamp = ~world_.record(world_.handle(index))->changed;
+    slot.stamp = ~world_.record_at(index)->changed;
   }
   for (Slot& slot : slots_)
     if (slot.listed != listed_version_)

@@ -20,6 +20,7 @@
 #include "engine/world.hpp"
 #include "platform/physics.hpp"
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -73,6 +74,15 @@ class BulletPhysics final : public Physics {
   bullet::Entry* chassis_entry(const SceneObject& object);
 
  private:
+  // A hit of a cast with the scene order of what it hit, for ties.
+  struct CastHit {
+    PhysicsHit hit;
+    uint32_t rank = 0;
+  };
+  static bool nearer(const CastHit& a, const CastHit& b) {
+    return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.rank < b.rank;
+  }
+
   using Kind = bullet::Kind;
   // Two objects, the earlier in scene order first.
   using PairKey = std::pair<uint64_t, uint64_t>;
@@ -117,7 +127,8 @@ class BulletPhysics final : public Physics {
   bool live(const SceneObject& o) const;
   bool doomed(const SceneObject& o) const;
   bullet::Entry* entry(const SceneObject& o, Kind kind) const;
-  std::vector<PhysicsHit> cast(Vec3 from, Vec3 direction, float length, LayerMask mask);
+  void cast(Vec3 from, Vec3 direction, float length, LayerMask mask);
+  std::optional<PhysicsHit> nearest_hit() const;
 
   World& world_;
   std::unique_ptr<bullet::Simulation> sim_;
@@ -133,6 +144,8 @@ class BulletPhysics final : public Physics {
   ContactList contacts_;                 // as the last step found them
   ContactList found_, next_;             // scratch of the step
   std::vector<Event> events_;            // scratch of the step
+  std::vector<const btCollisionObject*> cast_candidates_;  // scratch of a cast
+  std::vector<CastHit> cast_hits_;                         // scratch of a cast
 };
 
 }  // namespace zd

@@ -73,6 +73,11 @@ class World {
   SceneObject create_object(std::string name, SceneObject parent = {}, bool staged = false);
   ObjectRecord* record(const SceneObject& o);
   const ObjectRecord* record(const SceneObject& o) const;
+  // The record of the object living in a slot, if any: for followers that
+  // keep tables by slot and look at every entry often.
+  const ObjectRecord* record_at(uint32_t index) const {
+    return index < slots_.size() && slots_[index]->alive ? slots_[index].get() : nullptr;
+  }
   SceneObject handle(uint32_t index) const;
   void set_active(const SceneObject& o, bool active);
   Component* add_component(const SceneObject& o, const TypeInfo& type);

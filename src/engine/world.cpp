@@ -468,11 +468,17 @@ std::vector<Component*> World::components_in_scene_order() const {
 
 void World::deliver(const SceneObject& to, const SceneObject& other,
                     void (Component::*fn)(SceneObject)) {
-  ObjectRecord* r = record(to);
+  const ObjectRecord* r = record(to);
   if (!r) return;
-  const auto list = r->components;
-  for (Component* c : list)
-    if (record(to) && c->created_ && c->is_active_and_enabled()) (c->*fn)(other);
+  // Components a handler adds hear the next event, not this one; the list
+  // may move as they are added, so it is indexed afresh each time.
+  const size_t count = r->components.size();
+  for (size_t i = 0; i < count; ++i) {
+    r = record(to);
+    if (!r) return;
+    Component* c = r->components[i];
+    if (c->created_ && c->is_active_and_enabled()) (c->*fn)(other);
+  }
 }
 
 void World::deliver_trigger(const SceneObject& volume, const SceneObject& other, TriggerPhase phase) {

@@ -5,6 +5,7 @@
 
 #include "engine/bullet_physics.hpp"
 #include "engine/bullet_simulation.hpp"
+#include "engine/bullet_vehicle.hpp"
 
 namespace zd {
 

@@ -10,6 +10,7 @@
 
 #include "app/components.hpp"
 #include "engine/culture.hpp"
+#include "engine/devices.hpp"
 #include "engine/engine.hpp"
 #include "engine/null_store.hpp"
 #include "engine/random.hpp"
@@ -20,6 +21,8 @@ namespace zd {
 namespace {
 
 constexpr int kThreeMinutes = 9000;
+// Where along the road (z) the scripted driver turns back toward the start.
+constexpr float kTurnBackBehind = 10;
 
 const TypeRegistry& game_types() {
   static const TypeRegistry types = [] {
@@ -66,10 +69,49 @@ void BM_LevelThreeMinutesStill(benchmark::State& state, const std::string& scene
   state.SetLabel(scene);
 }
 
+// The same three minutes with the car driven through the input service as a
+// player would: full throttle up the road, then brake and reverse back down
+// it, over and over, through its checkpoints, coins and zones. It turns back
+// at `ahead`, short of the zone that slows the game down to a crawl: three
+// minutes in slow motion would measure next to no driving.
+void BM_LevelThreeMinutesDriven(benchmark::State& state, const std::string& scene, float ahead) {
+  std::string ended_in;
+  float travelled = 0;
+  for (auto _ : state) {
+    auto engine = load_level(scene);
+    SimInput& input = engine->devices().input;
+    float direction = 1;
+    travelled = 0;
+    Vec3 last;
+    bool placed = false;
+    for (int i = 0; i < kThreeMinutes; ++i) {
+      const SceneObject car = engine->services().scenes().find_with_tag("Player");
+      if (car) {
+        const Vec3 here = car.position();
+        if (placed) travelled += distance(here, last);
+        last = here;
+        placed = true;
+        if (here.z > ahead) direction = -1;
+        if (here.z < kTurnBackBehind) direction = 1;
+      }
+      InputState drive;
+      drive.axes["Vertical"] = direction;
+      input.set_state(drive);
+      engine->run_frame();
+    }
+    ended_in = engine->scene_name();
+  }
+  if (ended_in != scene) state.SkipWithError(("the level went on to " + ended_in).c_str());
+  state.counters["metres"] = travelled;
+  state.SetLabel(scene);
+}
+
 BENCHMARK_CAPTURE(BM_LevelLoadOnly, level1, std::string("level1"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelThreeMinutesStill, level1, std::string("level1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelThreeMinutesDriven, level1, std::string("level1"), 110.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelLoadOnly, level2, std::string("level2"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelThreeMinutesStill, level2, std::string("level2"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelThreeMinutesDriven, level2, std::string("level2"), 260.0f)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zd

@@ -8,7 +8,8 @@
 //
 // Following the world costs nothing for objects that did not change: the
 // world stamps every object that moves, scales, switches on or off or is
-// marked for removal, and only those are looked at again. What touches is
+// marked for removal, and only those are looked at again (a collider's own
+// settings are read again then too). What touches is
 // read from the contacts Bullet found during the step itself. Scenery sleeps
 // in Bullet until the backend moves it; objects that move under code are
 // awake for the step after each move.

@@ -56,8 +56,11 @@ const std::vector<std::string> kTextKeys = {"levelparking2", "levelparking3", "l
                                             "LuckyWheel_NextSpinTime", "LuckyWheel_NextFreeSpin", "odd key"};
 const std::vector<std::string> kTexts = {"On", "Off", "1", "", "2026-03-01T12:00:00.0000000+03:30", "garbage",
                                          "9999-12-31T23:59:59.9999999+14:00", std::string(300, 'x')};
+// Refused ones too. A finite runaway scale (1e38) is left to the engine's
+// tests: every frame would run the full 10,000 physics steps, which is
+// bounded but makes a session minutes long under the sanitizers.
 const std::vector<float> kTimeScales = {0, 0.05f, 1, 1, 1, 2, 10, -1, std::numeric_limits<float>::infinity(),
-                                        std::numeric_limits<float>::quiet_NaN(), 3e38f};
+                                        std::numeric_limits<float>::quiet_NaN()};
 
 class Session {
  public:
@@ -115,10 +118,12 @@ class Session {
     return load(pick(data_.build));
   }
 
-  std::vector<SceneObject> buttons() const {
+  // Mostly buttons a player can reach; now and then any button, so the
+  // refusals of inactive and non-interactable ones run too.
+  std::vector<SceneObject> buttons(bool reachable) const {
     std::vector<SceneObject> out;
     engine_->world().for_each_object([&](SceneObject o) {
-      if (o.button() && o.active_in_hierarchy() && o.button()->interactable) out.push_back(o);
+      if (o.button() && (!reachable || (o.active_in_hierarchy() && o.button()->interactable))) out.push_back(o);
     });
     return out;
   }
@@ -126,10 +131,9 @@ class Session {
   bool act() {
     const int what = between(0, 99);
     if (what < 40) {
-      const auto live = buttons();
+      const auto live = buttons(between(0, 9) != 0);
       if (!live.empty()) {
-        live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng_)].button()->invoke_click();
-        engine_->end_step();
+        engine_->click(live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng_)]);
         ++tally.clicks;
       }
     } else if (what < 70) {

@@ -153,7 +153,7 @@ int run(int argc, char** argv) {
   for (int t = 0; t < trials; ++t) failed += !trial(dir, t, rng, max_ms, held);
   std::error_code ignored;
   fs::remove_all(dir, ignored);
-  std::printf("store crash trials: %d trials, %d failed\n", trials, failed);
+  std::printf("store crash trials: %d trials, %ld flushes survived in all, %d failed\n", trials, held, failed);
   return failed ? 1 : 0;
 }
 

@@ -10,6 +10,7 @@
 #include "app/fmt_command.hpp"
 #include "app/map_command.hpp"
 #include "app/play_command.hpp"
+#include "app/types_command.hpp"
 #include "app/runner_extensions.hpp"
 #include "engine/sqlite_store.hpp"
 
@@ -44,6 +45,12 @@ int main(int argc, char** argv) {
   auto* fmt = app.add_subcommand("fmt", "rewrite scene, prefab, build and scenario files in the canonical layout");
   fmt->add_option("paths", fmt_paths, "files, or folders searched for *.json")->required();
   fmt->add_flag("--check", fmt_check, "change nothing; name every file that would change (exit 1 if any)");
+
+  std::string type_name;
+  bool types_markdown = false;
+  auto* types_cmd = app.add_subcommand("types", "list every component type: fields, defaults, operations");
+  types_cmd->add_option("name", type_name, "one type only");
+  types_cmd->add_flag("--markdown", types_markdown, "write the reference page's form");
 
   zd::MapOptions map_options;
   map_options.game = game;
@@ -95,6 +102,9 @@ int main(int argc, char** argv) {
       std::vector<std::filesystem::path> files(paths.begin(), paths.end());
       return zd::run_scenarios_command(files, json, options, types, std::cout, std::cerr);
     }
+    if (*types_cmd)
+      return zd::types_command(types, type_name.empty() ? std::nullopt : std::optional<std::string>(type_name),
+                               types_markdown, std::cout, std::cerr);
     if (*map) return zd::map_command(map_options, types, std::cout, std::cerr);
     if (*play) {
       play_options.game = game;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/component.hpp"
+#include "platform/field_kind.hpp"
 #include "platform/field_types.hpp"
 
 namespace zd {
@@ -278,6 +279,9 @@ struct Codec<Gradient> {
 
 struct FieldInfo {
   std::string name;
+  std::string kind;  // as scene data writes it: "float", "list of scene object", …
+  std::string doc;   // what it is for, for the type reference
+  bool property = false;  // read through a getter: no stored default
   bool writable = true;
   std::function<void(Component&, const Json&, Resolver&)> set;
   std::function<Json(const Component&, Resolver&)> get;
@@ -287,6 +291,7 @@ struct FieldInfo {
 
 struct OpInfo {
   std::string name;
+  std::string doc;
   bool is_public = true;
   size_t arity = 0;
   // Decodes the arguments once and answers the call to make later.
@@ -295,6 +300,8 @@ struct OpInfo {
 
 struct TypeInfo {
   std::string name;
+  std::string summary;             // one line: what the component is for
+  std::vector<std::string> needs;  // object parts it expects on its own object
   // Whether the type has routines of its own for these hooks; the frame
   // loop visits only those that do.
   bool frame_hook = true;
@@ -315,15 +322,47 @@ struct TypeInfo {
   }
 };
 
+// The part a reference must name says more than "object part".
+template <class V>
+struct KindOf {
+  static std::string name() { return FieldKind<V>::name(); }
+};
+template <class P>
+struct KindOf<PartRef<P>> {
+  static std::string name() { return std::string("object's ") + PartName<P>::value; }
+};
+template <class V>
+std::string field_kind() {
+  return KindOf<V>::name();
+}
+
 template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  // The reference's words: a summary of the type, the parts it needs, and
+  // a note on the field or operation described just before.
+  TypeBuilder& summary(std::string text) {
+    info_.summary = std::move(text);
+    return *this;
+  }
+  TypeBuilder& needs(std::string part) {
+    info_.needs.push_back(std::move(part));
+    return *this;
+  }
+  TypeBuilder& doc(std::string text) {
+    if (last_is_op_ && !info_.ops.empty()) info_.ops.back().doc = std::move(text);
+    else if (!info_.fields.empty()) info_.fields.back().doc = std::move(text);
+    return *this;
+  }
+
   template <class V>
   TypeBuilder& field(std::string name, V T::*member) {
     FieldInfo f;
     f.name = std::move(name);
+    f.kind = field_kind<V>();
+    last_is_op_ = false;
     f.set = [member](Component& c, const Json& j, Resolver& r) {
       Codec<V>::decode(j, static_cast<T&>(c).*member, r);
     };
@@ -340,6 +379,9 @@ class TypeBuilder {
   TypeBuilder& property(std::string name, V (T::*getter)() const, void (T::*setter)(V) = nullptr) {
     FieldInfo f;
     f.name = std::move(name);
+    f.kind = field_kind<std::decay_t<V>>();
+    last_is_op_ = false;
+    f.property = true;
     f.writable = setter != nullptr;
     if (setter)
       f.set = [setter](Component& c, const Json& j, Resolver& r) {
@@ -419,6 +461,7 @@ class TypeBuilder {
       };
     };
     info_.ops.push_back(std::move(o));
+    last_is_op_ = true;
     return *this;
   }
 
@@ -430,6 +473,7 @@ class TypeBuilder {
   }
 
   TypeInfo& info_;
+  bool last_is_op_ = false;
 };
 
 // Every component type the game knows, by its scene-data name.

@@ -6,16 +6,17 @@
 namespace zd {
 
 void MyRewardedScen::describe(TypeBuilder<MyRewardedScen>& t) {
-  t.field("listener", &MyRewardedScen::listener);
-  t.field("_AdExit", &MyRewardedScen::_AdExit);
-  t.field("_AppID", &MyRewardedScen::_AppID);
-  t.field("_AdID", &MyRewardedScen::_AdID);
-  t.field("on", &MyRewardedScen::on);
-  t.field("off", &MyRewardedScen::off);
-  t.field("off2", &MyRewardedScen::off2);
-  t.field("on2", &MyRewardedScen::on2);
-  t.field("sucses", &MyRewardedScen::sucses);
-  t.field("eroor", &MyRewardedScen::eroor);
+  t.summary("The coin offer with two sets of offer buttons: a rewarded advertisement watched to its end adds 2000 coins. Its listener hears every placement's events, so the lucky wheel's channel takes it off the SDK while the wheel's own advertisement runs.");
+  t.field("listener", &MyRewardedScen::listener).doc("this component's listener; the field must bear exactly this name, since finds it by name");
+  t.field("_AdExit", &MyRewardedScen::_AdExit).doc("true after a ready report, false after a show");
+  t.field("_AppID", &MyRewardedScen::_AppID).doc("application identifier");
+  t.field("_AdID", &MyRewardedScen::_AdID).doc("rewarded placement identifier");
+  t.field("on", &MyRewardedScen::on).doc("first offer button, shown while an advertisement is ready");
+  t.field("off", &MyRewardedScen::off).doc("first placeholder, shown while none is ready");
+  t.field("off2", &MyRewardedScen::off2).doc("second placeholder");
+  t.field("on2", &MyRewardedScen::on2).doc("second offer button");
+  t.field("sucses", &MyRewardedScen::sucses).doc("success notice, shown after a rewarded view");
+  t.field("eroor", &MyRewardedScen::eroor).doc("failure notice, shown after a view without reward");
   t.op("ShowRewardedAd", &MyRewardedScen::ShowRewardedAd);
 }
 

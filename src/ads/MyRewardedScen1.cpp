@@ -13,12 +13,13 @@ constexpr const char* prepare_op = "PrepareAd";
 }  // namespace
 
 void MyRewardedScen1::describe(TypeBuilder<MyRewardedScen1>& t) {
-  t.field("_AdID", &MyRewardedScen1::_AdID);
-  t.field("listener", &MyRewardedScen1::listener);
-  t.field("isShowingAd", &MyRewardedScen1::isShowingAd);
-  t.field("isPreparing", &MyRewardedScen1::isPreparing);
-  t.field("originalListener", &MyRewardedScen1::originalListener);
-  t.field("originalScript", &MyRewardedScen1::originalScript);
+  t.summary("The lucky wheel's advertisement channel. The SDK gives every event to every listener, so while the wheel's own advertisement runs the channel takes the scene's coin offer (MyRewardedScen) off the SDK; otherwise that viewing would pay the offer's coins as well as the wheel's extra spin. Each shown advertisement ends in one OnAdResult report.");
+  t.field("_AdID", &MyRewardedScen1::_AdID).doc("the placement identifier of the wheel's rewarded advertisement: a configured 36-character UUID text, different from the placement identifiers of");
+  t.field("listener", &MyRewardedScen1::listener).doc("the channel's own listener");
+  t.field("isShowingAd", &MyRewardedScen1::isShowingAd).doc("the wheel's advertisement has been asked to show and has not yet closed or failed");
+  t.field("isPreparing", &MyRewardedScen1::isPreparing).doc("a prepare request for _AdID is outstanding");
+  t.field("originalListener", &MyRewardedScen1::originalListener).doc("the listener of the MyRewardedScen component, once found");
+  t.field("originalScript", &MyRewardedScen1::originalScript).doc("the MyRewardedScen component found in the scene by the last search, or none");
   t.property("IsAdReady", &MyRewardedScen1::IsAdReady);
   t.property("IsShowingAd", &MyRewardedScen1::IsShowingAd);
   t.op("ShowRewardedAd", &MyRewardedScen1::ShowRewardedAd);

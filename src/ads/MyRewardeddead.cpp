@@ -10,6 +10,7 @@ constexpr double removal_delay = 1.0;
 }  // namespace
 
 void MyRewardeddead::describe(TypeBuilder<MyRewardeddead>& t) {
+  t.summary("The revive offer of the crash screen: a rewarded advertisement watched to its end takes the wrecked car and its camera rig away, sets time back to normal and brings up the objects that put the player back on the road. Its buttons go with the car, so it serves once per level run.");
   t.field("listener", &MyRewardeddead::listener);
   t.field("_AdExit", &MyRewardeddead::_AdExit);
   t.field("_AppID", &MyRewardeddead::_AppID);
@@ -18,10 +19,10 @@ void MyRewardeddead::describe(TypeBuilder<MyRewardeddead>& t) {
   t.field("off", &MyRewardeddead::off);
   t.field("sucses", &MyRewardeddead::sucses);
   t.field("eroor", &MyRewardeddead::eroor);
-  t.field("drvcar", &MyRewardeddead::drvcar);
-  t.field("gizmozgarage", &MyRewardeddead::gizmozgarage);
-  t.field("drvcamera", &MyRewardeddead::drvcamera);
-  t.field("deadnot", &MyRewardeddead::deadnot);
+  t.field("drvcar", &MyRewardeddead::drvcar).doc("the player's car");
+  t.field("gizmozgarage", &MyRewardeddead::gizmozgarage).doc("the objects that bring the player back on the road, shown after a revive");
+  t.field("drvcamera", &MyRewardeddead::drvcamera).doc("the car's camera rig of the vehicle controller package");
+  t.field("deadnot", &MyRewardeddead::deadnot).doc("the crash notice, hidden after a revive");
   t.op("Show", &MyRewardeddead::Show);
 }
 

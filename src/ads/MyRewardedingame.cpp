@@ -6,6 +6,7 @@
 namespace zd {
 
 void MyRewardedingame::describe(TypeBuilder<MyRewardedingame>& t) {
+  t.summary("The coin offer with one set of offer buttons; otherwise as MyRewardedScen: every rewarded close it hears pays 2000 coins, whoever asked for the advertisement.");
   t.field("listener", &MyRewardedingame::listener);
   t.field("_AdExit", &MyRewardedingame::_AdExit);
   t.field("_AppID", &MyRewardedingame::_AppID);
@@ -13,7 +14,7 @@ void MyRewardedingame::describe(TypeBuilder<MyRewardedingame>& t) {
   t.field("on", &MyRewardedingame::on);
   t.field("off", &MyRewardedingame::off);
   t.field("sucses", &MyRewardedingame::sucses);
-  t.field("eroor", &MyRewardedingame::eroor);
+  t.field("eroor", &MyRewardedingame::eroor).doc("one set of offer buttons");
   t.op("ShowRewardedAd", &MyRewardedingame::ShowRewardedAd);
 }
 

@@ -5,9 +5,10 @@
 namespace zd {
 
 void adbanerbig::describe(TypeBuilder<adbanerbig>& t) {
+  t.summary("Prepares a full-screen interstitial advertisement when it starts and shows it on request; its errors are only logged.");
   t.field("listener", &adbanerbig::listener);
-  t.field("_AppID", &adbanerbig::_AppID);
-  t.field("_AdID", &adbanerbig::_AdID);
+  t.field("_AppID", &adbanerbig::_AppID).doc("application identifier");
+  t.field("_AdID", &adbanerbig::_AdID).doc("interstitial placement identifier");
   t.op("ShowRewardedAd", &adbanerbig::ShowRewardedAd);
 }
 

@@ -1,10 +1,32 @@
 #include "app/types_command.hpp"
 
+#include <fmt/format.h>
+
 #include <vector>
 
 namespace zd {
 
 namespace {
+
+// Scene data's floats are 32-bit: 1.6, not 1.600000023841858.
+std::string value_text(const Json& v) {
+  if (v.is_number_float()) return fmt::format("{}", static_cast<float>(v.get<double>()));
+  if (v.is_array()) {
+    std::string s = "[";
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + value_text(v[i]);
+    return s + "]";
+  }
+  if (v.is_object()) {
+    std::string s = "{";
+    bool first = true;
+    for (const auto& [k, e] : v.items()) {
+      s += (first ? "" : ", ") + Json(k).dump() + ": " + value_text(e);
+      first = false;
+    }
+    return s + "}";
+  }
+  return v.dump();
+}
 
 // A fresh instance's value of a stored field, as scene data would write
 // it; properties read live state and have none.
@@ -14,7 +36,7 @@ std::string default_of(const TypeInfo& type, const FieldInfo& f) {
   try {
     const auto c = type.create();
     const Json v = f.get(*c, none);
-    return v.is_null() ? "unset" : v.dump();
+    return v.is_null() ? "unset" : value_text(v);
   } catch (const std::exception&) {
     return "";
   }

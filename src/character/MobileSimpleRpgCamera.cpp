@@ -16,6 +16,7 @@ float spread(const std::vector<Touch>& touches) {
 }  // namespace
 
 void MobileSimpleRpgCamera::describe(TypeBuilder<MobileSimpleRpgCamera>& t) {
+  t.summary("The orbit camera driven by touch: one finger drags to turn, two fingers pinch to zoom.");
   describe_head(t);
   describe_angles_and_mats(t);
   t.field("_previous_distance", &MobileSimpleRpgCamera::_previous_distance);

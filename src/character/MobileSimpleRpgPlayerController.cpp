@@ -3,6 +3,7 @@
 namespace zd {
 
 void MobileSimpleRpgPlayerController::describe(TypeBuilder<MobileSimpleRpgPlayerController>& t) {
+  t.summary("The on-foot character driven by touch: on-screen controls write the movement input through InputX and InputY, a tap picks a destination. It always runs and never jumps.");
   using Self = MobileSimpleRpgPlayerController;
   t.field<bool>("clickToMove", &Self::clickToMove);
   t.field<std::vector<std::string>>("clickableTags", &Self::clickableTags);

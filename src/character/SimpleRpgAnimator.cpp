@@ -3,10 +3,11 @@
 namespace zd {
 
 void SimpleRpgAnimator::describe(TypeBuilder<SimpleRpgAnimator>& t) {
-  t.field("model", &SimpleRpgAnimator::model);
-  t.field("_active", &SimpleRpgAnimator::_active);
-  t.field("_action", &SimpleRpgAnimator::_action);
-  t.field("_animation", &SimpleRpgAnimator::_animation);
+  t.summary("Plays the character model's clips by name: the movement controller says which clip should play and how fast, and the driver cross-fades only when that clip changes.");
+  t.field("model", &SimpleRpgAnimator::model).doc("the object that carries the clip-based animation component");
+  t.field("_active", &SimpleRpgAnimator::_active).doc("the driver works; switched off for good at start when model or its animation component is missing");
+  t.field("_action", &SimpleRpgAnimator::_action).doc("name of the clip that should play");
+  t.field("_animation", &SimpleRpgAnimator::_animation).doc("name of the clip last cross-faded to, the one that is playing");
   t.property("Action", &SimpleRpgAnimator::get_Action, &SimpleRpgAnimator::set_Action);
   t.op("SetSpeed", &SimpleRpgAnimator::SetSpeed);
 }

@@ -3,6 +3,7 @@
 namespace zd {
 
 void SimpleRpgCamera::describe(TypeBuilder<SimpleRpgCamera>& t) {
+  t.summary("The orbit camera driven by mouse and keyboard: drag with either button to turn, scroll or the two zoom keys to zoom, the cursor locked while dragging.");
   describe_head(t);
   t.field("zoomInAlt", &SimpleRpgCamera::zoomInAlt);
   t.field("zoomOutAlt", &SimpleRpgCamera::zoomOutAlt);

@@ -3,6 +3,7 @@
 namespace zd {
 
 void SimpleRpgPlayerController::describe(TypeBuilder<SimpleRpgPlayerController>& t) {
+  t.summary("The on-foot character driven by keyboard and mouse: axes move and turn, \"Jump\" jumps, R switches running, the middle button walks by itself and the left button picks a destination.");
   using Self = SimpleRpgPlayerController;
   t.field<bool>("clickToMove", &Self::clickToMove);
   t.field<std::vector<std::string>>("clickableTags", &Self::clickableTags);

@@ -3,9 +3,10 @@
 namespace zd {
 
 void HR_GraphicsLevel::describe(TypeBuilder<HR_GraphicsLevel>& t) {
-  t.field("_graphicsLevel", &HR_GraphicsLevel::_graphicsLevel);
-  t.field("button", &HR_GraphicsLevel::button);
-  t.field("defButtonColor", &HR_GraphicsLevel::defButtonColor);
+  t.summary("One button of the graphics settings: a press switches the platform's quality preset; a periodic check paints the button of the preset in force.");
+  t.field("_graphicsLevel", &HR_GraphicsLevel::_graphicsLevel).doc("the level this button selects");
+  t.field("button", &HR_GraphicsLevel::button).doc("the button on the same scene object as the component");
+  t.field("defButtonColor", &HR_GraphicsLevel::defButtonColor).doc("the button image's colour as the scene defines it");
   t.op("OnClick", &HR_GraphicsLevel::OnClick);
   t.internal_op("Graphicchek", &HR_GraphicsLevel::Graphicchek);
 }

@@ -5,12 +5,13 @@
 namespace zd {
 
 void garagemenu::describe(TypeBuilder<garagemenu>& t) {
-  t.field("shope", &garagemenu::shope);
-  t.field("shope2", &garagemenu::shope2);
-  t.field("shope3", &garagemenu::shope3);
-  t.field("back", &garagemenu::back);
-  t.field("loading", &garagemenu::loading);
-  t.field("click", &garagemenu::click);
+  t.summary("The garage's shop and back buttons. Unlike the other menus it leaves the time scale alone: every way into the garage has already set it to 1.");
+  t.field("shope", &garagemenu::shope).doc("opens the shop");
+  t.field("shope2", &garagemenu::shope2).doc("opens the shop");
+  t.field("shope3", &garagemenu::shope3).doc("opens the shop");
+  t.field("back", &garagemenu::back).doc("back to the main menu");
+  t.field("loading", &garagemenu::loading).doc("loading overlay shown while the next scene loads");
+  t.field("click", &garagemenu::click).doc("click sound");
 }
 
 void garagemenu::on_start() {

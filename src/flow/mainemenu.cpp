@@ -5,9 +5,10 @@
 namespace zd {
 
 void mainemenu::describe(TypeBuilder<mainemenu>& t) {
-  t.field("exit", &mainemenu::exit);
-  t.field("loading", &mainemenu::loading);
-  t.field("click", &mainemenu::click);
+  t.summary("The main menu: starts the game clock at normal speed and owns the quit button. The way on to the garage is a scene binding.");
+  t.field("exit", &mainemenu::exit).doc("quits the game");
+  t.field("loading", &mainemenu::loading).doc("loading overlay; held but not used by this component");
+  t.field("click", &mainemenu::click).doc("click sound");
 }
 
 void mainemenu::on_start() {

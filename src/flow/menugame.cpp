@@ -5,19 +5,20 @@
 namespace zd {
 
 void menugame::describe(TypeBuilder<menugame>& t) {
-  t.field("stopb", &menugame::stopb);
-  t.field("resumeb", &menugame::resumeb);
-  t.field("restartb", &menugame::restartb);
-  t.field("mainmenub", &menugame::mainmenub);
-  t.field("restartgameover", &menugame::restartgameover);
-  t.field("mainmenugameover", &menugame::mainmenugameover);
-  t.field("restartdead", &menugame::restartdead);
-  t.field("mainmenudead", &menugame::mainmenudead);
-  t.field("restartfinish", &menugame::restartfinish);
-  t.field("mainmenufinish", &menugame::mainmenufinish);
-  t.field("menu", &menugame::menu);
-  t.field("asli", &menugame::asli);
-  t.field("loading", &menugame::loading);
+  t.summary("The in-level menu: pause and resume, and the restart and back-to-garage buttons of the pause, game-over, crash and finish screens. Every way out of the level sets the time scale back to 1 first, so no scene begins paused.");
+  t.field("stopb", &menugame::stopb).doc("pause");
+  t.field("resumeb", &menugame::resumeb).doc("resume (pause menu)");
+  t.field("restartb", &menugame::restartb).doc("restart the level (pause menu)");
+  t.field("mainmenub", &menugame::mainmenub).doc("back to the garage (pause menu)");
+  t.field("restartgameover", &menugame::restartgameover).doc("restart (game-over screen)");
+  t.field("mainmenugameover", &menugame::mainmenugameover).doc("back to the garage (game-over screen)");
+  t.field("restartdead", &menugame::restartdead).doc("restart (crash screen)");
+  t.field("mainmenudead", &menugame::mainmenudead).doc("back to the garage (crash screen)");
+  t.field("restartfinish", &menugame::restartfinish).doc("restart (finish screen)");
+  t.field("mainmenufinish", &menugame::mainmenufinish).doc("back to the garage (finish screen)");
+  t.field("menu", &menugame::menu).doc("the pause menu");
+  t.field("asli", &menugame::asli).doc("the main in-level interface (driving controls and heads-up display)");
+  t.field("loading", &menugame::loading).doc("loading overlay");
 }
 
 void menugame::on_start() {

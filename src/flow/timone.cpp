@@ -3,6 +3,7 @@
 namespace zd {
 
 void timone::describe(TypeBuilder<timone>& t) {
+  t.summary("Stops and restarts the game clock for scene bindings (buttons, animation events); no component calls these.");
   t.op("timeone", &timone::timeone);
   t.op("timezero", &timone::timezero);
 }

@@ -17,20 +17,21 @@ void set_label(const PartRef<TextLabel>& label, int32_t value) {
 }  // namespace
 
 void CarSelectNew::describe(TypeBuilder<CarSelectNew>& t) {
-  t.field("cars", &CarSelectNew::cars);
-  t.field("point", &CarSelectNew::point);
-  t.field("Values", &CarSelectNew::Values);
-  t.field("Lock", &CarSelectNew::Lock);
-  t.field("Shop", &CarSelectNew::Shop);
-  t.field("asli", &CarSelectNew::asli);
-  t.field("select", &CarSelectNew::select);
-  t.field("playlock", &CarSelectNew::playlock);
-  t.field("upgradet", &CarSelectNew::upgradet);
-  t.field("changecolor", &CarSelectNew::changecolor);
-  t.field("ID", &CarSelectNew::ID);
-  t.field("AllScore", &CarSelectNew::AllScore);
-  t.field("AllScore2", &CarSelectNew::AllScore2);
-  t.field("CarValue", &CarSelectNew::CarValue);
+  t.summary("The garage's car selector: shows one car at a time on the stage, browses without wrapping around, shows the balance and the shown car's price, and buys the shown car. Every browse step stores the shown car as the one the next level creates, owned or not; the garage's play lock keeps a car that is not owned from being driven.");
+  t.field("cars", &CarSelectNew::cars).doc("the cars, indexed from 0; the shown car is a copy of one entry");
+  t.field("point", &CarSelectNew::point).doc("where the shown car is created");
+  t.field("Values", &CarSelectNew::Values).doc("price of each car in coins, same index as cars");
+  t.field("Lock", &CarSelectNew::Lock).doc("lock cover, shown while the shown car is not owned");
+  t.field("Shop", &CarSelectNew::Shop).doc("shown when a purchase is refused for lack of coins");
+  t.field("asli", &CarSelectNew::asli).doc("the garage's main interface, hidden together with showing Shop");
+  t.field("select", &CarSelectNew::select).doc("shown while the shown car is owned");
+  t.field("playlock", &CarSelectNew::playlock).doc("shown while the shown car is not owned, and after a refused purchase");
+  t.field("upgradet", &CarSelectNew::upgradet).doc("shown while the shown car is owned");
+  t.field("changecolor", &CarSelectNew::changecolor).doc("hidden while the shown car is not owned; this component never shows it");
+  t.field("ID", &CarSelectNew::ID).doc("index of the shown car");
+  t.field("AllScore", &CarSelectNew::AllScore).doc("shows the coin balance");
+  t.field("AllScore2", &CarSelectNew::AllScore2).doc("second display of the coin balance");
+  t.field("CarValue", &CarSelectNew::CarValue).doc("shows the price of the shown car");
   t.op("NextCar", &CarSelectNew::NextCar);
   t.op("PrevCar", &CarSelectNew::PrevCar);
   t.op("SelectCar", &CarSelectNew::SelectCar);

@@ -4,7 +4,10 @@
 
 namespace zd {
 
-void CollisionRelay::describe(TypeBuilder<CollisionRelay>& t) { t.field("target", &CollisionRelay::target); }
+void CollisionRelay::describe(TypeBuilder<CollisionRelay>& t) {
+  t.summary("Hands the collisions of its object to the components of another object, found by name among the active objects (the shared car templates cannot name a level's own objects).");
+  t.field("target", &CollisionRelay::target).doc("name of the object whose components hear the collisions");
+}
 
 void CollisionRelay::on_collision_begin(SceneObject other) {
   const SceneObject receiver = services().scenes().find_named(target);

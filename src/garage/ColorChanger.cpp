@@ -7,8 +7,9 @@
 namespace zd {
 
 void ColorChanger::describe(TypeBuilder<ColorChanger>& t) {
-  t.field("CarColor", &ColorChanger::CarColor);
-  t.field("CarMaterial", &ColorChanger::CarMaterial);
+  t.summary("Paints the selected car: a colour button's index picks one of the offered colours for the selected car's paint material. The material is shared, so every renderer painted with it changes; nothing is stored.");
+  t.field("CarColor", &ColorChanger::CarColor).doc("the colours offered");
+  t.field("CarMaterial", &ColorChanger::CarMaterial).doc("the paint material of each car, same index as the garage's cars");
   t.op("SetColor", &ColorChanger::SetColor);
 }
 

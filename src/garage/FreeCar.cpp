@@ -4,7 +4,10 @@
 
 namespace zd {
 
-void FreeCar::describe(TypeBuilder<FreeCar>& t) { t.field("car", &FreeCar::car); }
+void FreeCar::describe(TypeBuilder<FreeCar>& t) {
+  t.summary("Gives a new player one car for nothing: the garage marks it bought as soon as it is created, with the same mark a purchase writes.");
+  t.field("car", &FreeCar::car).doc("index of the free car");
+}
 
 void FreeCar::on_create() {
   SettingsStore& store = services().store();

@@ -5,9 +5,10 @@
 namespace zd {
 
 void createCar::describe(TypeBuilder<createCar>& t) {
-  t.field("Id", &createCar::Id);
-  t.field("Cars", &createCar::Cars);
-  t.field("point", &createCar::point);
+  t.summary("A level's car spawner: creates the car last shown in the garage at the level's start point as soon as it is created, so the car is there before any component of the level starts and looks for it by its tag.");
+  t.field("Id", &createCar::Id).doc("index of the car created");
+  t.field("Cars", &createCar::Cars).doc("the level's cars, in the same order as the garage's cars");
+  t.field("point", &createCar::point).doc("the level's start point");
 }
 
 void createCar::on_create() {

@@ -41,6 +41,7 @@ void start_link(AndroidBridge& android, const StoreLink& link) {
 }  // namespace
 
 void intentmyket::describe(TypeBuilder<intentmyket>& t) {
+  t.summary("The rating link: starts the Bazaar or the Myket app on the game's page through an Android intent. Without the app (or without Android) it logs one line and leaves the game as it was.");
   t.field("whereRateing", &intentmyket::whereRateing);
   t.op("getRateToGame", &intentmyket::getRateToGame);
 }

@@ -13,12 +13,13 @@ constexpr std::string_view follow_key = "instagram";
 }  // namespace
 
 void itemsingarage::describe(TypeBuilder<itemsingarage>& t) {
-  t.field("sucsesfuly", &itemsingarage::sucsesfuly);
-  t.field("starbazarone", &itemsingarage::starbazarone);
-  t.field("starbazaroff", &itemsingarage::starbazaroff);
-  t.field("loading", &itemsingarage::loading);
-  t.field("instagrmone", &itemsingarage::instagrmone);
-  t.field("instagrmoff", &itemsingarage::instagrmoff);
+  t.summary("The garage's two one-time coin rewards, for rating the game and for following the developer's page. Each pays four seconds of game time after it is asked for, once per installation; the stored mark, not the button, decides. Leaving the garage during the wait ends the sequence unpaid.");
+  t.field("sucsesfuly", &itemsingarage::sucsesfuly).doc("success notice, shown when a reward is paid");
+  t.field("starbazarone", &itemsingarage::starbazarone).doc("rating offer button, shown while the rating reward is unpaid");
+  t.field("starbazaroff", &itemsingarage::starbazaroff).doc("rating button in its paid state");
+  t.field("loading", &itemsingarage::loading).doc("loading overlay shown during the four-second wait");
+  t.field("instagrmone", &itemsingarage::instagrmone).doc("follow offer button, shown while the follow reward is unpaid");
+  t.field("instagrmoff", &itemsingarage::instagrmoff).doc("follow button in its paid state");
   t.op("starbazartrue", &itemsingarage::starbazartrue);
   t.op("instagramtrue", &itemsingarage::instagramtrue);
 }

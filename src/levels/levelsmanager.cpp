@@ -24,26 +24,27 @@ void check_pack(SettingsStore& store, const std::string& prefix, const Pack& mar
 }  // namespace
 
 void levelsmanager::describe(TypeBuilder<levelsmanager>& t) {
-  t.field("m1", &levelsmanager::m1);
-  t.field("m2", &levelsmanager::m2);
-  t.field("m3", &levelsmanager::m3);
-  t.field("m4", &levelsmanager::m4);
-  t.field("m5", &levelsmanager::m5);
-  t.field("m6", &levelsmanager::m6);
-  t.field("m7", &levelsmanager::m7);
-  t.field("m8", &levelsmanager::m8);
-  t.field("m9", &levelsmanager::m9);
-  t.field("m10", &levelsmanager::m10);
-  t.field("mb1", &levelsmanager::mb1);
-  t.field("mb2", &levelsmanager::mb2);
-  t.field("mb3", &levelsmanager::mb3);
-  t.field("mb4", &levelsmanager::mb4);
-  t.field("mb5", &levelsmanager::mb5);
-  t.field("mb6", &levelsmanager::mb6);
-  t.field("mb7", &levelsmanager::mb7);
-  t.field("mb8", &levelsmanager::mb8);
-  t.field("mb9", &levelsmanager::mb9);
-  t.field("mb10", &levelsmanager::mb10);
+  t.summary("The two driving packs of ten levels, one marker per level. It looks at the level keys again every three seconds while the screen is shown, so a level reached meanwhile appears without leaving the screen.");
+  t.field("m1", &levelsmanager::m1).doc("markers of the ten levels of the first pack");
+  t.field("m2", &levelsmanager::m2).doc("markers of the ten levels of the first pack");
+  t.field("m3", &levelsmanager::m3).doc("markers of the ten levels of the first pack");
+  t.field("m4", &levelsmanager::m4).doc("markers of the ten levels of the first pack");
+  t.field("m5", &levelsmanager::m5).doc("markers of the ten levels of the first pack");
+  t.field("m6", &levelsmanager::m6).doc("markers of the ten levels of the first pack");
+  t.field("m7", &levelsmanager::m7).doc("markers of the ten levels of the first pack");
+  t.field("m8", &levelsmanager::m8).doc("markers of the ten levels of the first pack");
+  t.field("m9", &levelsmanager::m9).doc("markers of the ten levels of the first pack");
+  t.field("m10", &levelsmanager::m10).doc("markers of the ten levels of the first pack");
+  t.field("mb1", &levelsmanager::mb1).doc("markers of the ten levels of the second pack");
+  t.field("mb2", &levelsmanager::mb2).doc("markers of the ten levels of the second pack");
+  t.field("mb3", &levelsmanager::mb3).doc("markers of the ten levels of the second pack");
+  t.field("mb4", &levelsmanager::mb4).doc("markers of the ten levels of the second pack");
+  t.field("mb5", &levelsmanager::mb5).doc("markers of the ten levels of the second pack");
+  t.field("mb6", &levelsmanager::mb6).doc("markers of the ten levels of the second pack");
+  t.field("mb7", &levelsmanager::mb7).doc("markers of the ten levels of the second pack");
+  t.field("mb8", &levelsmanager::mb8).doc("markers of the ten levels of the second pack");
+  t.field("mb9", &levelsmanager::mb9).doc("markers of the ten levels of the second pack");
+  t.field("mb10", &levelsmanager::mb10).doc("markers of the ten levels of the second pack");
   t.op("ChekLevel", &levelsmanager::ChekLevel);
 }
 

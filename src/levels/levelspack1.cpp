@@ -8,36 +8,37 @@
 namespace zd {
 
 void levelspack1::describe(TypeBuilder<levelspack1>& t) {
-  t.field("m1", &levelspack1::m1);
-  t.field("m2", &levelspack1::m2);
-  t.field("m3", &levelspack1::m3);
-  t.field("m4", &levelspack1::m4);
-  t.field("m5", &levelspack1::m5);
-  t.field("m6", &levelspack1::m6);
-  t.field("m7", &levelspack1::m7);
-  t.field("m8", &levelspack1::m8);
-  t.field("m9", &levelspack1::m9);
-  t.field("m10", &levelspack1::m10);
-  t.field("m1l2", &levelspack1::m1l2);
-  t.field("m2l2", &levelspack1::m2l2);
-  t.field("m3l2", &levelspack1::m3l2);
-  t.field("m4l2", &levelspack1::m4l2);
-  t.field("m5l2", &levelspack1::m5l2);
-  t.field("m6l2", &levelspack1::m6l2);
-  t.field("m7l2", &levelspack1::m7l2);
-  t.field("m8l2", &levelspack1::m8l2);
-  t.field("m9l2", &levelspack1::m9l2);
-  t.field("m10l2", &levelspack1::m10l2);
-  t.field("m1l3", &levelspack1::m1l3);
-  t.field("m2l3", &levelspack1::m2l3);
-  t.field("m3l3", &levelspack1::m3l3);
-  t.field("m4l3", &levelspack1::m4l3);
-  t.field("m5l3", &levelspack1::m5l3);
-  t.field("m6l3", &levelspack1::m6l3);
-  t.field("m7l3", &levelspack1::m7l3);
-  t.field("m8l3", &levelspack1::m8l3);
-  t.field("m9l3", &levelspack1::m9l3);
-  t.field("m10l3", &levelspack1::m10l3);
+  t.summary("One driving pack of ten levels with three tier objects each, set once when the screen starts. Later tiers win over earlier ones for the same level.");
+  t.field("m1", &levelspack1::m1).doc("first-tier object of levels 1 to 10");
+  t.field("m2", &levelspack1::m2).doc("first-tier object of levels 1 to 10");
+  t.field("m3", &levelspack1::m3).doc("first-tier object of levels 1 to 10");
+  t.field("m4", &levelspack1::m4).doc("first-tier object of levels 1 to 10");
+  t.field("m5", &levelspack1::m5).doc("first-tier object of levels 1 to 10");
+  t.field("m6", &levelspack1::m6).doc("first-tier object of levels 1 to 10");
+  t.field("m7", &levelspack1::m7).doc("first-tier object of levels 1 to 10");
+  t.field("m8", &levelspack1::m8).doc("first-tier object of levels 1 to 10");
+  t.field("m9", &levelspack1::m9).doc("first-tier object of levels 1 to 10");
+  t.field("m10", &levelspack1::m10).doc("first-tier object of levels 1 to 10");
+  t.field("m1l2", &levelspack1::m1l2).doc("second-tier object of levels 1 to 10");
+  t.field("m2l2", &levelspack1::m2l2).doc("second-tier object of levels 1 to 10");
+  t.field("m3l2", &levelspack1::m3l2).doc("second-tier object of levels 1 to 10");
+  t.field("m4l2", &levelspack1::m4l2).doc("second-tier object of levels 1 to 10");
+  t.field("m5l2", &levelspack1::m5l2).doc("second-tier object of levels 1 to 10");
+  t.field("m6l2", &levelspack1::m6l2).doc("second-tier object of levels 1 to 10");
+  t.field("m7l2", &levelspack1::m7l2).doc("second-tier object of levels 1 to 10");
+  t.field("m8l2", &levelspack1::m8l2).doc("second-tier object of levels 1 to 10");
+  t.field("m9l2", &levelspack1::m9l2).doc("second-tier object of levels 1 to 10");
+  t.field("m10l2", &levelspack1::m10l2).doc("second-tier object of levels 1 to 10");
+  t.field("m1l3", &levelspack1::m1l3).doc("third-tier object of levels 1 to 10");
+  t.field("m2l3", &levelspack1::m2l3).doc("third-tier object of levels 1 to 10");
+  t.field("m3l3", &levelspack1::m3l3).doc("third-tier object of levels 1 to 10");
+  t.field("m4l3", &levelspack1::m4l3).doc("third-tier object of levels 1 to 10");
+  t.field("m5l3", &levelspack1::m5l3).doc("third-tier object of levels 1 to 10");
+  t.field("m6l3", &levelspack1::m6l3).doc("third-tier object of levels 1 to 10");
+  t.field("m7l3", &levelspack1::m7l3).doc("third-tier object of levels 1 to 10");
+  t.field("m8l3", &levelspack1::m8l3).doc("third-tier object of levels 1 to 10");
+  t.field("m9l3", &levelspack1::m9l3).doc("third-tier object of levels 1 to 10");
+  t.field("m10l3", &levelspack1::m10l3).doc("third-tier object of levels 1 to 10");
 }
 
 void levelspack1::on_start() {

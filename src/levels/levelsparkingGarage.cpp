@@ -10,30 +10,31 @@
 namespace zd {
 
 void levelsparkingGarage::describe(TypeBuilder<levelsparkingGarage>& t) {
-  t.field("loading", &levelsparkingGarage::loading);
-  t.field("locknot", &levelsparkingGarage::locknot);
-  t.field("notmany", &levelsparkingGarage::notmany);
-  t.field("lockAll", &levelsparkingGarage::lockAll);
-  t.field("lock2", &levelsparkingGarage::lock2);
-  t.field("lock3", &levelsparkingGarage::lock3);
-  t.field("lock4", &levelsparkingGarage::lock4);
-  t.field("lock5", &levelsparkingGarage::lock5);
-  t.field("lock6", &levelsparkingGarage::lock6);
-  t.field("lock7", &levelsparkingGarage::lock7);
-  t.field("lock8", &levelsparkingGarage::lock8);
-  t.field("lock9", &levelsparkingGarage::lock9);
-  t.field("lock10", &levelsparkingGarage::lock10);
-  t.field("b1", &levelsparkingGarage::b1);
-  t.field("b2", &levelsparkingGarage::b2);
-  t.field("b3", &levelsparkingGarage::b3);
-  t.field("b4", &levelsparkingGarage::b4);
-  t.field("b5", &levelsparkingGarage::b5);
-  t.field("b6", &levelsparkingGarage::b6);
-  t.field("b7", &levelsparkingGarage::b7);
-  t.field("b8", &levelsparkingGarage::b8);
-  t.field("b9", &levelsparkingGarage::b9);
-  t.field("b10", &levelsparkingGarage::b10);
-  t.field("BbyCoin", &levelsparkingGarage::BbyCoin);
+  t.summary("The main parking menu: ten level buttons behind per-level lock covers, and the offer to open every parking level at once for coins.");
+  t.field("loading", &levelsparkingGarage::loading).doc("loading overlay");
+  t.field("locknot", &levelsparkingGarage::locknot).doc("hidden by the buy-all handler in both of its outcomes");
+  t.field("notmany", &levelsparkingGarage::notmany).doc("feedback shown when the balance is too low");
+  t.field("lockAll", &levelsparkingGarage::lockAll).doc("hidden once all levels have been bought");
+  t.field("lock2", &levelsparkingGarage::lock2).doc("lock cover of parking level 2 to 10");
+  t.field("lock3", &levelsparkingGarage::lock3).doc("lock cover of parking level 2 to 10");
+  t.field("lock4", &levelsparkingGarage::lock4).doc("lock cover of parking level 2 to 10");
+  t.field("lock5", &levelsparkingGarage::lock5).doc("lock cover of parking level 2 to 10");
+  t.field("lock6", &levelsparkingGarage::lock6).doc("lock cover of parking level 2 to 10");
+  t.field("lock7", &levelsparkingGarage::lock7).doc("lock cover of parking level 2 to 10");
+  t.field("lock8", &levelsparkingGarage::lock8).doc("lock cover of parking level 2 to 10");
+  t.field("lock9", &levelsparkingGarage::lock9).doc("lock cover of parking level 2 to 10");
+  t.field("lock10", &levelsparkingGarage::lock10).doc("lock cover of parking level 2 to 10");
+  t.field("b1", &levelsparkingGarage::b1).doc("start parking level 1 to 10");
+  t.field("b2", &levelsparkingGarage::b2).doc("start parking level 1 to 10");
+  t.field("b3", &levelsparkingGarage::b3).doc("start parking level 1 to 10");
+  t.field("b4", &levelsparkingGarage::b4).doc("start parking level 1 to 10");
+  t.field("b5", &levelsparkingGarage::b5).doc("start parking level 1 to 10");
+  t.field("b6", &levelsparkingGarage::b6).doc("start parking level 1 to 10");
+  t.field("b7", &levelsparkingGarage::b7).doc("start parking level 1 to 10");
+  t.field("b8", &levelsparkingGarage::b8).doc("start parking level 1 to 10");
+  t.field("b9", &levelsparkingGarage::b9).doc("start parking level 1 to 10");
+  t.field("b10", &levelsparkingGarage::b10).doc("start parking level 1 to 10");
+  t.field("BbyCoin", &levelsparkingGarage::BbyCoin).doc("buy all levels with coins");
 }
 
 void levelsparkingGarage::on_start() {

@@ -9,7 +9,8 @@
 namespace zd {
 
 void levelsparkingGaragetow::describe(TypeBuilder<levelsparkingGaragetow>& t) {
-  t.field("loading", &levelsparkingGaragetow::loading);
+  t.summary("The reduced parking menu: buttons for levels 2 to 10, no locks, no keys read.");
+  t.field("loading", &levelsparkingGaragetow::loading).doc("SceneObject, loading overlay");
   t.field("b2", &levelsparkingGaragetow::b2);
   t.field("b3", &levelsparkingGaragetow::b3);
   t.field("b4", &levelsparkingGaragetow::b4);
@@ -18,7 +19,7 @@ void levelsparkingGaragetow::describe(TypeBuilder<levelsparkingGaragetow>& t) {
   t.field("b7", &levelsparkingGaragetow::b7);
   t.field("b8", &levelsparkingGaragetow::b8);
   t.field("b9", &levelsparkingGaragetow::b9);
-  t.field("b10", &levelsparkingGaragetow::b10);
+  t.field("b10", &levelsparkingGaragetow::b10).doc("buttons that start parking level 2 to 10");
 }
 
 void levelsparkingGaragetow::on_start() {

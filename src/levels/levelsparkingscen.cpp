@@ -8,6 +8,7 @@
 namespace zd {
 
 void levelsparkingscen::describe(TypeBuilder<levelsparkingscen>& t) {
+  t.summary("Inside \"park-levels\": switches on the parking level chosen in a menu and off the nine others. It acts at creation, so the chosen level's components are the ones that start with the scene.");
   t.field("l1", &levelsparkingscen::l1);
   t.field("l2", &levelsparkingscen::l2);
   t.field("l3", &levelsparkingscen::l3);
@@ -17,7 +18,7 @@ void levelsparkingscen::describe(TypeBuilder<levelsparkingscen>& t) {
   t.field("l7", &levelsparkingscen::l7);
   t.field("l8", &levelsparkingscen::l8);
   t.field("l9", &levelsparkingscen::l9);
-  t.field("l10", &levelsparkingscen::l10);
+  t.field("l10", &levelsparkingscen::l10).doc("SceneObject each, the root object of parking level 1 to 10 inside \"park-levels\"");
 }
 
 void levelsparkingscen::on_create() {

@@ -5,10 +5,11 @@
 namespace zd {
 
 void notsone::describe(TypeBuilder<notsone>& t) {
-  t.field("b2", &notsone::b2);
-  t.field("canvas", &notsone::canvas);
-  t.field("camera", &notsone::camera);
-  t.field("levels", &notsone::levels);
+  t.summary("The one-time notice in front of the parking level list: shown on every visit until its button has been pressed once.");
+  t.field("b2", &notsone::b2).doc("dismisses the notice");
+  t.field("canvas", &notsone::canvas).doc("the notice's own interface");
+  t.field("camera", &notsone::camera).doc("the notice's own camera");
+  t.field("levels", &notsone::levels).doc("the parking level list shown behind the notice");
 }
 
 void notsone::on_start() {

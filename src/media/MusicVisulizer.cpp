@@ -40,23 +40,24 @@ void copy_value(const PartRef<Slider>& slider, float& into) {
 }  // namespace
 
 void MusicVisulizer::describe(TypeBuilder<MusicVisulizer>& t) {
-  t.field("background", &MusicVisulizer::background);
-  t.field("upperPanel", &MusicVisulizer::upperPanel);
-  t.field("lowerPanel", &MusicVisulizer::lowerPanel);
-  t.field("bigCircle", &MusicVisulizer::bigCircle);
-  t.field("smallCircle", &MusicVisulizer::smallCircle);
-  t.field("bg", &MusicVisulizer::bg);
-  t.field("bigCircleTransform", &MusicVisulizer::bigCircleTransform);
-  t.field("smallCircleTransform", &MusicVisulizer::smallCircleTransform);
-  t.field("variation", &MusicVisulizer::variation);
-  t.field("speed", &MusicVisulizer::speed);
-  t.field("h", &MusicVisulizer::h);
-  t.field("s", &MusicVisulizer::s);
-  t.field("v", &MusicVisulizer::v);
-  t.field("colorSlider", &MusicVisulizer::colorSlider);
-  t.field("sValueSlider", &MusicVisulizer::sValueSlider);
-  t.field("vValueSlider", &MusicVisulizer::vValueSlider);
-  t.field("size", &MusicVisulizer::size);
+  t.summary("A simple picture of the music: one spectrum value of the audio source on this object colours a background and two circles and stretches the circles; three sliders set the colour offset, saturation and brightness.");
+  t.field("background", &MusicVisulizer::background).doc("not used by any operation");
+  t.field("upperPanel", &MusicVisulizer::upperPanel).doc("not used by any operation");
+  t.field("lowerPanel", &MusicVisulizer::lowerPanel).doc("not used by any operation");
+  t.field("bigCircle", &MusicVisulizer::bigCircle).doc("the big circle, coloured");
+  t.field("smallCircle", &MusicVisulizer::smallCircle).doc("the small circle, coloured");
+  t.field("bg", &MusicVisulizer::bg).doc("the background, coloured");
+  t.field("bigCircleTransform", &MusicVisulizer::bigCircleTransform).doc("scaled with the big circle's size");
+  t.field("smallCircleTransform", &MusicVisulizer::smallCircleTransform).doc("scaled with the small circle's size");
+  t.field("variation", &MusicVisulizer::variation).doc("colour offset, copied from colorSlider every frame");
+  t.field("speed", &MusicVisulizer::speed).doc("multiplier of the spectrum value");
+  t.field("h", &MusicVisulizer::h).doc("the current spectrum value times speed");
+  t.field("s", &MusicVisulizer::s).doc("saturation, copied from sValueSlider every frame");
+  t.field("v", &MusicVisulizer::v).doc("brightness, copied from vValueSlider every frame");
+  t.field("colorSlider", &MusicVisulizer::colorSlider).doc("sets variation");
+  t.field("sValueSlider", &MusicVisulizer::sValueSlider).doc("sets s");
+  t.field("vValueSlider", &MusicVisulizer::vValueSlider).doc("sets v");
+  t.field("size", &MusicVisulizer::size).doc("base scale of both circles");
 }
 
 void MusicVisulizer::on_frame() {

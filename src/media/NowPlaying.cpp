@@ -30,6 +30,7 @@ int64_t whole_seconds(float seconds) {
 }  // namespace
 
 void NowPlaying::describe(TypeBuilder<NowPlaying>& t) {
+  t.summary("Shows which track of the background music plays, where it is and how long it lasts, and moves a slider along with the position.");
   t.field("nowPlayingText", &NowPlaying::nowPlayingText);
   t.field("musicLength", &NowPlaying::musicLength);
 }

@@ -3,11 +3,12 @@
 namespace zd {
 
 void URLVideoPlayer::describe(TypeBuilder<URLVideoPlayer>& t) {
-  t.field("videoPlayer", &URLVideoPlayer::videoPlayer);
-  t.field("videoURLs", &URLVideoPlayer::videoURLs);
-  t.field("playOnStart", &URLVideoPlayer::playOnStart);
-  t.field("randomize", &URLVideoPlayer::randomize);
-  t.field("currentVideoIndex", &URLVideoPlayer::currentVideoIndex);
+  t.summary("Plays streamed videos one after another without end: a random address, never the one just played, prepared and then played; on an error the next choice follows one second of game time later.");
+  t.field("videoPlayer", &URLVideoPlayer::videoPlayer).doc("the player to drive; when missing at start, the video player on the component's own object is used");
+  t.field("videoURLs", &URLVideoPlayer::videoURLs).doc("the web addresses of the videos");
+  t.field("playOnStart", &URLVideoPlayer::playOnStart).doc("start playing when the component starts");
+  t.field("randomize", &URLVideoPlayer::randomize).doc("not read by any operation: the choice is always random");
+  t.field("currentVideoIndex", &URLVideoPlayer::currentVideoIndex).doc("index of the address chosen last; −1 = none yet");
   t.op("PlayRandomVideo", &URLVideoPlayer::PlayRandomVideo);
 }
 

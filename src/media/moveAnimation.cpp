@@ -22,16 +22,17 @@ void set_pivot(const PartRef<Rect>& rect, Vec2 pivot) {
 }  // namespace
 
 void moveAnimation::describe(TypeBuilder<moveAnimation>& t) {
-  t.field("width", &moveAnimation::width);
-  t.field("height", &moveAnimation::height);
-  t.field("headerText", &moveAnimation::headerText);
-  t.field("myText", &moveAnimation::myText);
-  t.field("textObject", &moveAnimation::textObject);
-  t.field("rTransform", &moveAnimation::rTransform);
-  t.field("rTransform2", &moveAnimation::rTransform2);
-  t.field("target1", &moveAnimation::target1);
-  t.field("target2", &moveAnimation::target2);
-  t.field("speed", &moveAnimation::speed);
+  t.summary("A loading indicator: slides its object from target2 to target1 at a constant speed, jumps back and slides again, and sizes the rectangles of \"textObj\" and target2 to the header text, 11 units per text unit.");
+  t.field("width", &moveAnimation::width).doc("width given to both rectangles when the component starts");
+  t.field("height", &moveAnimation::height).doc("height of both rectangles, at start and every frame");
+  t.field("headerText", &moveAnimation::headerText).doc("the text whose length sets the widths");
+  t.field("myText", &moveAnimation::myText).doc("the header text as read in the current frame");
+  t.field("textObject", &moveAnimation::textObject).doc("the object named \"textObj\", found when the component starts");
+  t.field("rTransform", &moveAnimation::rTransform).doc("the rectangle of textObject");
+  t.field("rTransform2", &moveAnimation::rTransform2).doc("the rectangle of target2");
+  t.field("target1", &moveAnimation::target1).doc("the end point of the slide");
+  t.field("target2", &moveAnimation::target2).doc("the start point of the slide; it must be a user-interface rectangle, which is resized");
+  t.field("speed", &moveAnimation::speed).doc("slide speed in world units per second");
 }
 
 int moveAnimation::utf16_length(std::string_view utf8) {

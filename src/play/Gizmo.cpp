@@ -3,6 +3,7 @@
 namespace zd {
 
 void Gizmo::describe(TypeBuilder<Gizmo>& t) {
+  t.summary("A marker drawn only in the scene editing view; the running game ignores it.");
   t.field("GizmoColor", &Gizmo::GizmoColor);
   t.field("size", &Gizmo::size);
 }

@@ -6,20 +6,21 @@
 namespace zd {
 
 void Health::describe(TypeBuilder<Health>& t) {
-  t.field("MaxHealth", &Health::MaxHealth);
-  t.field("CurrentHealth", &Health::CurrentHealth);
-  t.field("Slider", &Health::Slider);
-  t.field("Gradient", &Health::Gradient);
-  t.field("Camera", &Health::Camera);
-  t.field("Gameover", &Health::Gameover);
-  t.field("Asli", &Health::Asli);
-  t.field("level", &Health::level);
-  t.field("timer", &Health::timer);
-  t.field("image1", &Health::image1);
-  t.field("image2", &Health::image2);
-  t.field("image3", &Health::image3);
-  t.field("image4", &Health::image4);
-  t.field("image5", &Health::image5);
+  t.summary("The car's health bar: every hit by an \"enemy\" costs 15 points, a picture shows the damage band, and health below 0 ends the level with time stopped.");
+  t.field("MaxHealth", &Health::MaxHealth).doc("health at the start of the level");
+  t.field("CurrentHealth", &Health::CurrentHealth).doc("current health; may go below 0");
+  t.field("Slider", &Health::Slider).doc("the health bar, placed in the scene's space; its maximum is set to MaxHealth, its minimum comes from scene data");
+  t.field("Gradient", &Health::Gradient).doc("colour of the bar's fill, looked up by the bar's fill fraction");
+  t.field("Camera", &Health::Camera).doc("the camera whose facing the health bar copies");
+  t.field("Gameover", &Health::Gameover).doc("game-over screen");
+  t.field("Asli", &Health::Asli).doc("main in-level interface");
+  t.field("level", &Health::level).doc("the level's own objects");
+  t.field("timer", &Health::timer).doc("the level timer object");
+  t.field("image1", &Health::image1).doc("damage-band pictures, from undamaged (image1) to critical (image5)");
+  t.field("image2", &Health::image2).doc("damage-band pictures, from undamaged (image1) to critical (image5)");
+  t.field("image3", &Health::image3).doc("damage-band pictures, from undamaged (image1) to critical (image5)");
+  t.field("image4", &Health::image4).doc("damage-band pictures, from undamaged (image1) to critical (image5)");
+  t.field("image5", &Health::image5).doc("damage-band pictures, from undamaged (image1) to critical (image5)");
   t.op("Damage", &Health::Damage);
   t.op("Healthfull", &Health::Healthfull);
   t.op("camerawivw", &Health::camerawivw);

@@ -3,6 +3,7 @@
 namespace zd {
 
 void ItemsInScen::describe(TypeBuilder<ItemsInScen>& t) {
+  t.summary("Resets the \"nos\" item flag whenever its scene starts.");
   t.field("nos1", &ItemsInScen::nos1);
   t.field("nos2", &ItemsInScen::nos2);
 }

@@ -5,6 +5,7 @@
 namespace zd {
 
 void changsky::describe(TypeBuilder<changsky>& t) {
+  t.summary("One of a pair of zones that swap the sky and the lights: each applies its own, hides itself and shows its partner.");
   t.field("skyMat", &changsky::skyMat);
   t.field("thislight", &changsky::thislight);
   t.field("otherlight", &changsky::otherlight);

@@ -5,9 +5,10 @@
 namespace zd {
 
 void checpoint::describe(TypeBuilder<checpoint>& t) {
-  t.field("a", &checpoint::a);
-  t.field("b", &checpoint::b);
-  t.field("flash", &checpoint::flash);
+  t.summary("One checkpoint of the route: reached, it hides itself and shows the next.");
+  t.field("a", &checpoint::a).doc("SceneObject, this checkpoint's marker, hidden when reached");
+  t.field("b", &checpoint::b).doc("SceneObject, the next checkpoint, shown when this one is reached");
+  t.field("flash", &checpoint::flash).doc("SceneObject, flash effect, shown when reached");
 }
 
 void checpoint::on_trigger_stay(SceneObject other) {

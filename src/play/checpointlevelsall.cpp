@@ -5,8 +5,9 @@
 namespace zd {
 
 void checpointlevelsall::describe(TypeBuilder<checpointlevelsall>& t) {
-  t.field("canvas", &checpointlevelsall::canvas);
-  t.field("canvasasli", &checpointlevelsall::canvasasli);
+  t.summary("A slow-time zone: the player entering it slows the game and swaps the main canvas for the zone's own; anything leaving it puts both back.");
+  t.field("canvas", &checpointlevelsall::canvas).doc("SceneObject, shown while the player is inside");
+  t.field("canvasasli", &checpointlevelsall::canvasasli).doc("SceneObject, the main in-level canvas, hidden while the player is inside");
 }
 
 void checpointlevelsall::on_trigger_enter(SceneObject other) {

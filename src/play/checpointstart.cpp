@@ -5,10 +5,11 @@
 namespace zd {
 
 void checpointstart::describe(TypeBuilder<checpointstart>& t) {
-  t.field("checpointA", &checpointstart::checpointA);
-  t.field("startA", &checpointstart::startA);
-  t.field("timer", &checpointstart::timer);
-  t.field("flash", &checpointstart::flash);
+  t.summary("The start zone: the player's car inside it shows the first checkpoint and starts the level timer.");
+  t.field("checpointA", &checpointstart::checpointA).doc("the first checkpoint");
+  t.field("startA", &checpointstart::startA).doc("the start marker");
+  t.field("timer", &checpointstart::timer).doc("the level timer object, the one that carries timergame");
+  t.field("flash", &checpointstart::flash).doc("the flash effect");
 }
 
 void checpointstart::on_trigger_stay(SceneObject other) {

@@ -5,7 +5,10 @@
 
 namespace zd {
 
-void coin::describe(TypeBuilder<coin>& t) { t.field("coinnot", &coin::coinnot); }
+void coin::describe(TypeBuilder<coin>& t) {
+  t.summary("A coin on the route: the player touching it earns 100 coins into the stored balance at once, a pick-up notice appears and the coin disappears.");
+  t.field("coinnot", &coin::coinnot).doc("the pick-up notice copied where it stands");
+}
 
 void coin::on_trigger_stay(SceneObject other) {
   if (!is_player(other)) return;

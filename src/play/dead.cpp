@@ -5,10 +5,11 @@
 namespace zd {
 
 void dead::describe(TypeBuilder<dead>& t) {
-  t.field("a", &dead::a);
+  t.summary("A lethal zone: the player driving in brings up the crash screen. Time and the level timer go on behind it.");
+  t.field("a", &dead::a).doc("SceneObject, hidden on entry");
   t.field("b", &dead::b);
-  t.field("c", &dead::c);
-  t.field("camera", &dead::camera);
+  t.field("c", &dead::c).doc("SceneObject, shown on entry; the crash screen is among them");
+  t.field("camera", &dead::camera).doc("SceneObject, a camera object shown on entry");
 }
 
 void dead::on_trigger_enter(SceneObject other) {

@@ -5,6 +5,7 @@
 namespace zd {
 
 void dorgarage::describe(TypeBuilder<dorgarage>& t) {
+  t.summary("The garage door: opens when the player drives into its zone, closes when anything leaves it.");
   t.field("dorclose", &dorgarage::dorclose);
   t.field("dorOPEN", &dorgarage::dorOPEN);
 }

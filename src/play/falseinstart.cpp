@@ -3,6 +3,7 @@
 namespace zd {
 
 void falseinstart::describe(TypeBuilder<falseinstart>& t) {
+  t.summary("Hides an object in the first moments of the scene.");
   t.field("forfalse", &falseinstart::forfalse);
   t.internal_op("falseobjects", &falseinstart::falseobjects);
 }

@@ -3,6 +3,7 @@
 namespace zd {
 
 void falsintrescens::describe(TypeBuilder<falsintrescens>& t) {
+  t.summary("Removes its own object two seconds of game time after it starts.");
   t.internal_op("Show1", &falsintrescens::Show1);
 }
 

@@ -6,15 +6,16 @@
 namespace zd {
 
 void finishing::describe(TypeBuilder<finishing>& t) {
-  t.field("NexLevelName", &finishing::NexLevelName);
-  t.field("NexLevelNameoff", &finishing::NexLevelNameoff);
-  t.field("finish", &finishing::finish);
-  t.field("asli", &finishing::asli);
-  t.field("timer", &finishing::timer);
-  t.field("thislevel", &finishing::thislevel);
-  t.field("thislevelchecpoint", &finishing::thislevelchecpoint);
-  t.field("ManagerScre", &finishing::ManagerScre);
-  t.field("scoreValue", &finishing::scoreValue);
+  t.summary("The finish line of a driving level: pays the level total into the stored balance, opens the next level, shows the finish screen and slows time.");
+  t.field("NexLevelName", &finishing::NexLevelName).doc("stored key of the level that the finish opens; \"On\" is stored under it");
+  t.field("NexLevelNameoff", &finishing::NexLevelNameoff).doc("stored key under which \"Off\" is stored");
+  t.field("finish", &finishing::finish).doc("finish screen, shown");
+  t.field("asli", &finishing::asli).doc("main in-level interface, hidden");
+  t.field("timer", &finishing::timer).doc("level timer object, hidden");
+  t.field("thislevel", &finishing::thislevel).doc("the level's own objects, hidden");
+  t.field("thislevelchecpoint", &finishing::thislevelchecpoint).doc("the level's checkpoints, hidden");
+  t.field("ManagerScre", &finishing::ManagerScre).doc("the scene's level-total holder");
+  t.field("scoreValue", &finishing::scoreValue).doc("the level's reward");
 }
 
 void finishing::on_trigger_stay(SceneObject other) {

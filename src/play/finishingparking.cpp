@@ -6,12 +6,13 @@
 namespace zd {
 
 void finishingparking::describe(TypeBuilder<finishingparking>& t) {
-  t.field("NexLevelName", &finishingparking::NexLevelName);
-  t.field("finish", &finishingparking::finish);
-  t.field("asli", &finishingparking::asli);
-  t.field("timer", &finishingparking::timer);
-  t.field("ManagerScre", &finishingparking::ManagerScre);
-  t.field("scoreValue", &finishingparking::scoreValue);
+  t.summary("The finish bay of a parking level: like the driving finish, but it stores no \"Off\" key, leaves the level's objects alone and slows time to 0.1.");
+  t.field("NexLevelName", &finishingparking::NexLevelName).doc("stored key of the parking level that the finish opens");
+  t.field("finish", &finishingparking::finish).doc("finish screen");
+  t.field("asli", &finishingparking::asli).doc("main in-level interface");
+  t.field("timer", &finishingparking::timer).doc("level timer object");
+  t.field("ManagerScre", &finishingparking::ManagerScre).doc("the scene's level-total holder");
+  t.field("scoreValue", &finishingparking::scoreValue).doc("the level's reward");
 }
 
 // The search sees only active objects, so a finish screen that starts hidden

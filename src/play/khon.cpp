@@ -5,13 +5,14 @@
 namespace zd {
 
 void khon::describe(TypeBuilder<khon>& t) {
-  t.field("khone1", &khon::khone1);
-  t.field("khone2", &khon::khone2);
-  t.field("khone3", &khon::khone3);
-  t.field("Gameover", &khon::Gameover);
-  t.field("Asli", &khon::Asli);
-  t.field("level", &khon::level);
-  t.field("tedadbarkhord", &khon::tedadbarkhord);
+  t.summary("Three lives: each hit by an \"enemy\" takes one and hides a life indicator; with none left the game-over screen shows. Time is left running.");
+  t.field("khone1", &khon::khone1).doc("life indicators, hidden from the third to the first as lives are lost");
+  t.field("khone2", &khon::khone2).doc("life indicators, hidden from the third to the first as lives are lost");
+  t.field("khone3", &khon::khone3).doc("life indicators, hidden from the third to the first as lives are lost");
+  t.field("Gameover", &khon::Gameover).doc("game-over screen");
+  t.field("Asli", &khon::Asli).doc("main in-level interface");
+  t.field("level", &khon::level).doc("the level's own objects");
+  t.field("tedadbarkhord", &khon::tedadbarkhord).doc("lives left (the collisions still allowed)");
 }
 
 // The count has no lower bound; below 0 nothing more happens, so it only

@@ -5,6 +5,7 @@
 namespace zd {
 
 void mojrem::describe(TypeBuilder<mojrem>& t) {
+  t.summary("The police zone: driving in records an offence under \"mojremcar\", which brings the police, the stars and the notice back in every later scene until the offence is cleared.");
   t.field("not", &mojrem::not_);
   t.field("stars", &mojrem::stars);
   t.field("poliss", &mojrem::poliss);

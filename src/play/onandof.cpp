@@ -3,6 +3,7 @@
 namespace zd {
 
 void onandof::describe(TypeBuilder<onandof>& t) {
+  t.summary("Hides scene objects at start according to the \"car1\" and \"seaport\" keys.");
   t.field("carone", &onandof::carone);
   t.field("seaportof", &onandof::seaportof);
   t.field("seador", &onandof::seador);

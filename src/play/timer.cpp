@@ -3,13 +3,14 @@
 namespace zd {
 
 void timer::describe(TypeBuilder<timer>& t) {
-  t.field("adadtext", &timer::adadtext);
-  t.field("timer1", &timer::timer1);
-  t.field("asli", &timer::asli);
-  t.field("go", &timer::go);
-  t.field("gotext", &timer::gotext);
-  t.field("timeLeft", &timer::timeLeft);
-  t.field("startText", &timer::startText);
+  t.summary("The start count-down: three, two, one, then the start signal and the driving interface.");
+  t.field("adadtext", &timer::adadtext).doc("the number display of the count-down, hidden when the start signal is shown");
+  t.field("timer1", &timer::timer1).doc("the whole count-down display, hidden two seconds after the start signal");
+  t.field("asli", &timer::asli).doc("the main in-level interface, shown with the start signal");
+  t.field("go", &timer::go).doc("start signal object");
+  t.field("gotext", &timer::gotext).doc("start signal text");
+  t.field("timeLeft", &timer::timeLeft).doc("remaining count-down time");
+  t.field("startText", &timer::startText).doc("shows the count-down number");
 }
 
 // The label goes on being written after the start signal (0 and below); the

@@ -3,10 +3,11 @@
 namespace zd {
 
 void timercamera::describe(TypeBuilder<timercamera>& t) {
-  t.field("cameraanim", &timercamera::cameraanim);
-  t.field("tim", &timercamera::tim);
-  t.field("gizmoz", &timercamera::gizmoz);
-  t.field("gizmozsea", &timercamera::gizmozsea);
+  t.summary("The level's intro camera: after 30 seconds of game time (or at once when the intro is to be skipped) it gives way to the start count-down.");
+  t.field("cameraanim", &timercamera::cameraanim).doc("the animated intro camera");
+  t.field("tim", &timercamera::tim).doc("the start count-down, the object that carries timer");
+  t.field("gizmoz", &timercamera::gizmoz).doc("the level's route markers");
+  t.field("gizmozsea", &timercamera::gizmozsea).doc("the alternative route markers used when the intro is skipped");
   t.internal_op("cameratrue", &timercamera::cameratrue);
 }
 

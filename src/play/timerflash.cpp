@@ -3,7 +3,8 @@
 namespace zd {
 
 void timerflash::describe(TypeBuilder<timerflash>& t) {
-  t.field("flash", &timerflash::flash);
+  t.summary("Hides a flash effect three seconds of game time after it first starts.");
+  t.field("flash", &timerflash::flash).doc("SceneObject, the flash effect");
   t.internal_op("flashfalse", &timerflash::flashfalse);
 }
 

@@ -8,13 +8,14 @@
 namespace zd {
 
 void DiscountCodeManager::describe(TypeBuilder<DiscountCodeManager>& t) {
-  t.field("codeInput", &DiscountCodeManager::codeInput);
-  t.field("submitButton", &DiscountCodeManager::submitButton);
-  t.field("discountCodePanel", &DiscountCodeManager::discountCodePanel);
-  t.field("successPanel", &DiscountCodeManager::successPanel);
-  t.field("errorPanel", &DiscountCodeManager::errorPanel);
-  t.field("validCodes", &DiscountCodeManager::validCodes);
-  t.field("newUserCode", &DiscountCodeManager::newUserCode);
+  t.summary("The discount-code panel: the player types a code and submits it; the code is accepted or refused and the success or the error panel shows. Listed codes may be used again a day after their last use; the new-user code only once per installation. Accepting a code pays nothing: only the stored last use or new-user mark and the success panel follow from it.");
+  t.field("codeInput", &DiscountCodeManager::codeInput).doc("where the player types the code; required");
+  t.field("submitButton", &DiscountCodeManager::submitButton).doc("its click runs CheckCode");
+  t.field("discountCodePanel", &DiscountCodeManager::discountCodePanel).doc("the code entry panel");
+  t.field("successPanel", &DiscountCodeManager::successPanel).doc("shown when a code is accepted");
+  t.field("errorPanel", &DiscountCodeManager::errorPanel).doc("shown when a code is refused");
+  t.field("validCodes", &DiscountCodeManager::validCodes).doc("the codes accepted with a cool-down");
+  t.field("newUserCode", &DiscountCodeManager::newUserCode).doc("the one-time new-user code");
   t.op("CheckCode", &DiscountCodeManager::CheckCode);
   t.internal_op("ShowSuccess", &DiscountCodeManager::ShowSuccess);
   t.internal_op("ShowError", &DiscountCodeManager::ShowError);

@@ -23,16 +23,17 @@ float ease_out_cubic(float t) {
 }  // namespace
 
 void LuckyWheel::describe(TypeBuilder<LuckyWheel>& t) {
-  t.field("wheel", &LuckyWheel::wheel);
-  t.field("spinButton", &LuckyWheel::spinButton);
-  t.field("resultText", &LuckyWheel::resultText);
-  t.field("rewardPanel", &LuckyWheel::rewardPanel);
-  t.field("minRounds", &LuckyWheel::minRounds);
-  t.field("maxRounds", &LuckyWheel::maxRounds);
-  t.field("spinDuration", &LuckyWheel::spinDuration);
-  t.field("coinRewards", &LuckyWheel::coinRewards);
-  t.field("discountCodes", &LuckyWheel::discountCodes);
-  t.field("isSpinning", &LuckyWheel::isSpinning);
+  t.summary("The lucky wheel: eight equal segments, a spin that decelerates over a few seconds of game time and stops on a segment drawn when it began, and the segment's reward: coins into the balance (made durable at once) or a discount code on the result panel. Whether a spin is allowed at all is the spin allowance's business; the wheel refuses only while it turns or when its configuration is broken.");
+  t.field("wheel", &LuckyWheel::wheel).doc("the wheel picture that is rotated; required");
+  t.field("spinButton", &LuckyWheel::spinButton).doc("the spin button; required; the wheel makes it non-interactable when a spin starts and never makes it interactable again itself");
+  t.field("resultText", &LuckyWheel::resultText).doc("not used by any operation");
+  t.field("rewardPanel", &LuckyWheel::rewardPanel).doc("the result panel; optional");
+  t.field("minRounds", &LuckyWheel::minRounds).doc("fewest whole extra turns of a spin");
+  t.field("maxRounds", &LuckyWheel::maxRounds).doc("most whole extra turns of a spin");
+  t.field("spinDuration", &LuckyWheel::spinDuration).doc("duration of the motion");
+  t.field("coinRewards", &LuckyWheel::coinRewards).doc("coin amount per segment; must hold exactly 8 entries");
+  t.field("discountCodes", &LuckyWheel::discountCodes).doc("discount code per segment, used where the amount is 0 or less");
+  t.field("isSpinning", &LuckyWheel::isSpinning).doc("a spin sequence is running");
   t.property("IsSpinning", &LuckyWheel::IsSpinning);
   t.op("Spin", &LuckyWheel::Spin);
   t.internal_op("GiveReward", &LuckyWheel::GiveReward);

@@ -7,13 +7,14 @@
 namespace zd {
 
 void LuckyWheelAdSpin::describe(TypeBuilder<LuckyWheelAdSpin>& t) {
-  t.field("luckyWheel", &LuckyWheelAdSpin::luckyWheel);
-  t.field("spinButton", &LuckyWheelAdSpin::spinButton);
-  t.field("spinReadyText", &LuckyWheelAdSpin::spinReadyText);
-  t.field("spinTimerText", &LuckyWheelAdSpin::spinTimerText);
-  t.field("watchAdButton", &LuckyWheelAdSpin::watchAdButton);
-  t.field("rewardedAd", &LuckyWheelAdSpin::rewardedAd);
-  t.field("cooldownHours", &LuckyWheelAdSpin::cooldownHours);
+  t.summary("The wheel's spin allowance: one free spin, then a cool-down during which one extra spin can be earned by watching the wheel's advertisement. It binds the spin and watch buttons itself and drives the wheel screen's controls every frame. An extra spin is used before the free one.");
+  t.field("luckyWheel", &LuckyWheelAdSpin::luckyWheel).doc("the wheel to spin; required for a spin");
+  t.field("spinButton", &LuckyWheelAdSpin::spinButton).doc("the spin button; the component binds its click to Spin");
+  t.field("spinReadyText", &LuckyWheelAdSpin::spinReadyText).doc("indicator shown while a spin can be made");
+  t.field("spinTimerText", &LuckyWheelAdSpin::spinTimerText).doc("count-down of the cool-down; its object is shown only while no spin is available");
+  t.field("watchAdButton", &LuckyWheelAdSpin::watchAdButton).doc("the component binds its click to ShowRewardedAd");
+  t.field("rewardedAd", &LuckyWheelAdSpin::rewardedAd).doc("the lucky-wheel advertisement channel");
+  t.field("cooldownHours", &LuckyWheelAdSpin::cooldownHours).doc("cool-down after a free spin");
   t.op("Spin", &LuckyWheelAdSpin::Spin);
   t.op("ShowRewardedAd", &LuckyWheelAdSpin::ShowRewardedAd);
   t.op("CanSpin", &LuckyWheelAdSpin::CanSpin);

@@ -8,11 +8,12 @@
 namespace zd {
 
 void LuckyWheelLimit::describe(TypeBuilder<LuckyWheelLimit>& t) {
-  t.field("freeSpinCooldownHours", &LuckyWheelLimit::freeSpinCooldownHours);
-  t.field("spinButton", &LuckyWheelLimit::spinButton);
-  t.field("spinReadyText", &LuckyWheelLimit::spinReadyText);
-  t.field("spinTimerText", &LuckyWheelLimit::spinTimerText);
-  t.field("watchAdButton", &LuckyWheelLimit::watchAdButton);
+  t.summary("The reduced spin allowance: the same free spin and extra spin, with no reference to the wheel or to an advertisement. Scene data binds its operations to controls; it only keeps the controls in step every frame. The free spin is used before an extra one.");
+  t.field("freeSpinCooldownHours", &LuckyWheelLimit::freeSpinCooldownHours).doc("cool-down after a free spin; fractions of an hour are honoured");
+  t.field("spinButton", &LuckyWheelLimit::spinButton).doc("made interactable while a spin is available; the component binds no handler to it");
+  t.field("spinReadyText", &LuckyWheelLimit::spinReadyText).doc("indicator shown while a spin is available");
+  t.field("spinTimerText", &LuckyWheelLimit::spinTimerText).doc("count-down of the cool-down; its object is shown only while no spin is available");
+  t.field("watchAdButton", &LuckyWheelLimit::watchAdButton).doc("made interactable while no spin is available; the component binds no handler to it");
   t.op("UseSpin", &LuckyWheelLimit::UseSpin);
   t.op("GrantExtraSpin", &LuckyWheelLimit::GrantExtraSpin);
   t.op("CanSpin", &LuckyWheelLimit::CanSpin);

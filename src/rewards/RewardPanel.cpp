@@ -11,12 +11,13 @@ void show_label(const PartRef<TextLabel>& label, bool shown) { label.object().se
 }  // namespace
 
 void RewardPanel::describe(TypeBuilder<RewardPanel>& t) {
-  t.field("panel", &RewardPanel::panel);
-  t.field("coinTitleText", &RewardPanel::coinTitleText);
-  t.field("coinText", &RewardPanel::coinText);
-  t.field("discountTitleText", &RewardPanel::discountTitleText);
-  t.field("discountText", &RewardPanel::discountText);
-  t.field("okButton", &RewardPanel::okButton);
+  t.summary("The lucky wheel's result panel: a coin amount or a discount code, closed with its OK button. Hidden from creation until a result is shown.");
+  t.field("panel", &RewardPanel::panel).doc("the panel's root object");
+  t.field("coinTitleText", &RewardPanel::coinTitleText).doc("title shown for a coin result");
+  t.field("coinText", &RewardPanel::coinText).doc("shows the coin amount; its object is shown and hidden with it");
+  t.field("discountTitleText", &RewardPanel::discountTitleText).doc("title shown for a discount result");
+  t.field("discountText", &RewardPanel::discountText).doc("shows the discount code; its object is shown and hidden with it");
+  t.field("okButton", &RewardPanel::okButton).doc("closes the panel");
   t.op("ShowCoins", &RewardPanel::ShowCoins);
   t.op("ShowDiscount", &RewardPanel::ShowDiscount);
   t.op("ClosePanel", &RewardPanel::ClosePanel);

@@ -3,7 +3,8 @@
 namespace zd {
 
 void ShowPanelOnce::describe(TypeBuilder<ShowPanelOnce>& t) {
-  t.field("panel", &ShowPanelOnce::panel);
+  t.summary("A notice shown on every start until the player has closed it once. Every notice of this kind shares the one stored mark.");
+  t.field("panel", &ShowPanelOnce::panel).doc("SceneObject, the notice; required");
   t.op("ClosePanel", &ShowPanelOnce::ClosePanel);
 }
 

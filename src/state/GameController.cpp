@@ -5,7 +5,8 @@
 namespace zd {
 
 void GameController::describe(TypeBuilder<GameController>& t) {
-  t.field("AllScore", &GameController::AllScore);
+  t.summary("The score gathered in one level scene. The finish lines add to AllScore directly and pay it into the stored balance; it is never stored itself.");
+  t.field("AllScore", &GameController::AllScore).doc("the score gathered in the current scene; never stored itself (the stored key of the same name is the balance)");
   t.op("AddScore", &GameController::AddScore);
   t.op("GetScore", &GameController::GetScore);
   t.op("UpdateScore", &GameController::UpdateScore);

@@ -1,7 +1,9 @@
 #include "app/cli.hpp"
 
 #include <optional>
+#include <set>
 
+#include "app/check_warnings.hpp"
 #include "app/quit_signals.hpp"
 #include "engine/data_limits.hpp"
 #include "engine/headless_kit.hpp"
@@ -91,13 +93,16 @@ std::optional<GameData> load_game(const std::filesystem::path& game, std::ostrea
 
 namespace {
 // Loads one scene of the build; answers how many errors it printed.
-size_t check_scene(const GameData& data, const std::string& scene, const TypeRegistry& types, std::ostream& out) {
+size_t check_scene(const GameData& data, const std::string& scene, const TypeRegistry& types, std::ostream& out,
+                   std::set<std::string>& reported, std::vector<std::string>& warnings) {
   size_t errors = 0;
   {
     HeadlessSetup setup;
     setup.seed = 1;
     Engine engine(types, data, headless_parts(setup));
     if (auto err = engine.load_scene_now(scene)) {
+      // A broken prefab breaks every scene that uses it: say it once.
+      if (!reported.insert(err->message).second) return 0;
       out << "error: " << err->message << '\n';
       return 1;
     }
@@ -114,28 +119,43 @@ size_t check_scene(const GameData& data, const std::string& scene, const TypeReg
             << ", which is not a scene of the build\n";
         ++errors;
       }
+    for (auto& w : scene_warnings(engine, data.scene_files.at(scene).string())) warnings.push_back(std::move(w));
   }
   return errors;
 }
 }  // namespace
 
-int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out) {
+int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out,
+                       bool strict) {
   const auto loaded = load_game(game, out);
   if (!loaded) return 2;
   const GameData& data = *loaded;
   size_t errors = 0;
+  std::set<std::string> reported;
+  std::vector<std::string> warnings;
+  // A scene file the build does not list never loads in the game.
+  std::error_code ec;
+  std::vector<std::string> unlisted;
+  for (const auto& e : std::filesystem::directory_iterator(game / "scenes", ec))
+    if (e.path().extension() == ".json" && data.index_of(e.path().stem().string()) < 0)
+      unlisted.push_back(e.path().string() + ": this scene file is not in build.json's scenes, so the game never loads it");
+  std::sort(unlisted.begin(), unlisted.end());
+  warnings.insert(warnings.end(), unlisted.begin(), unlisted.end());
   for (const auto& scene : data.build) {
     try {
-      errors += check_scene(data, scene, types, out);
+      errors += check_scene(data, scene, types, out, reported, warnings);
     } catch (const std::exception& e) {
       // Whatever escaped the loader's own checks still names its file.
       out << "error: " << data.scene_files.at(scene).string() << ": internal error: " << e.what() << '\n';
       ++errors;
     }
   }
-  if (errors == 0) out << "ok: " << data.build.size() << " scenes of " << game.string() << " load cleanly\n";
-  else out << errors << " error(s) in " << game.string() << '\n';
-  return errors ? 2 : 0;
+  for (const auto& w : warnings) out << "warning: " << w << '\n';
+  const std::string warned = warnings.empty() ? "" : " (" + std::to_string(warnings.size()) + " warning(s))";
+  if (errors == 0) out << "ok: " << data.build.size() << " scenes of " << game.string() << " load cleanly" << warned << '\n';
+  else out << errors << " error(s) in " << game.string() << warned << '\n';
+  if (errors) return 2;
+  return strict && !warnings.empty() ? 1 : 0;
 }
 
 

@@ -15,7 +15,10 @@ int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool 
 
 // Loads every scene of a game folder and reports every data error; answers
 // 0 when there is none, 2 otherwise.
-int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out);
+// Warnings (data that loads but plays wrong) are printed too; with `strict`
+// any warning answers 1.
+int check_game_command(const std::filesystem::path& game, const TypeRegistry& types, std::ostream& out,
+                       bool strict = false);
 
 // Runs the game without a window for a number of frames from its first
 // scene, with the player's own store, printing the log (store problems

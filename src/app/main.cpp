@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
 
   auto* check = app.add_subcommand("check", "load every scene of a game folder and report data errors");
   check->add_option("--game", game, "the game folder");
+  bool strict = false;
+  check->add_flag("--strict", strict, "warnings fail the check too (exit 1)");
 
   std::string store = zd::SqliteStore::default_path().string();
   int64_t frames = 300;
@@ -115,7 +117,7 @@ int main(int argc, char** argv) {
       const bool store_named = run->count("--store") > 0 || std::getenv("ZOLMANDRIVE_STORE");
       return zd::run_headless_command(game, store, store_named, frames, types, std::cout, std::cerr);
     }
-    return zd::check_game_command(game, types, std::cout);
+    return zd::check_game_command(game, types, std::cout, strict);
   } catch (const std::exception& e) {
     std::cerr << "error: internal error: " << e.what() << '\n';
   } catch (...) {

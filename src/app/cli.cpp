@@ -102,7 +102,9 @@ size_t check_scene(const GameData& data, const std::string& scene, const TypeReg
     Engine engine(types, data, headless_parts(setup));
     if (auto err = engine.load_scene_now(scene)) {
       // A broken prefab breaks every scene that uses it: say it once.
-      if (!reported.insert(err->message).second) return 0;
+      const std::string prefabs = data.prefab_dir.string();
+      const size_t at = prefabs.empty() ? std::string::npos : err->message.find(prefabs);
+      if (!reported.insert(at == std::string::npos ? err->message : err->message.substr(at)).second) return 0;
       out << "error: " << err->message << '\n';
       return 1;
     }

@@ -85,7 +85,8 @@ class BasicInterface final : public InterfacePass {
       } else {
         return;
       }
-      quad(*r, c, color);
+      // Invisible panels still cost a full blend over their area.
+      if (c.a > 0.004f) quad(*r, c, color);
     });
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -105,7 +105,9 @@ InputState DesktopInput::take_state() {
   s.down = down_;
   if (held({"Space"}) || gamepad_button(SDL_CONTROLLER_BUTTON_A) || gamepad_button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER))
     s.held.insert("Handbrake");
-  if (gamepad_button(SDL_CONTROLLER_BUTTON_RIGHTSTICK)) s.held.insert("mouse1");
+  // The orbit camera turns while its drag button is held; a deflected
+  // right stick is that drag.
+  if (look.x != 0 || look.y != 0 || gamepad_button(SDL_CONTROLLER_BUTTON_RIGHTSTICK)) s.held.insert("mouse1");
   s.mouse = mouse_;
   mouse_delta_ = {};
   wheel_ = 0;

@@ -41,11 +41,12 @@ std::vector<FrameSample> bench_frames(Player& player, Engine& engine, double sec
   using Clock = std::chrono::steady_clock;
   auto secs = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   std::vector<FrameSample> samples;
+  constexpr double kWarmUp = 0.5;
   const auto start = Clock::now();
   auto last = start;
   while (!engine.quit_requested()) {
     const auto t0 = Clock::now();
-    if (secs(t0 - start) >= seconds) break;
+    if (secs(t0 - start) >= seconds + kWarmUp) break;
     SDL_PumpEvents();
     engine.devices().input.set_state(driver(engine, secs(t0 - start)));
     engine.set_frame_length(capped_frame_seconds(secs(t0 - last)));
@@ -55,7 +56,9 @@ std::vector<FrameSample> bench_frames(Player& player, Engine& engine, double sec
     player.draw(engine);
     player.present();
     const auto t2 = Clock::now();
-    samples.push_back({secs(t1 - t0), secs(t2 - t1)});
+    // The first frames compile shaders and upload meshes once; they say
+    // nothing about a running game.
+    if (secs(t0 - start) >= kWarmUp) samples.push_back({secs(t1 - t0), secs(t2 - t1)});
   }
   return samples;
 }

@@ -34,7 +34,8 @@ double percentile(std::vector<double> values, double share);
 // Decides the input of every frame, and may click between frames.
 using BenchDriver = std::function<InputState(Engine&, double elapsed)>;
 
-// Plays frames as fast as the window takes them for `seconds` of real time.
+// Plays frames as fast as the window takes them for `seconds` of real time
+// after half a second of warming up.
 std::vector<FrameSample> bench_frames(Player& player, Engine& engine, double seconds, const BenchDriver& driver);
 
 // A driver that keeps the player's car going along the next checkpoint's

@@ -21,7 +21,9 @@ Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : scene_("scene", shaders::kSceneVertex, shaders::kSceneFragment),
+    : programs_{gl::Program("scene", shaders::kSceneVertex, shaders::scene_fragment(0)),
+                gl::Program("scene with shadows", shaders::kSceneVertex, shaders::scene_fragment(1)),
+                gl::Program("scene with soft shadows", shaders::kSceneVertex, shaders::scene_fragment(2))},
       depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) {
   for (auto name : mesh_names()) mesh(std::string(name));
 }
@@ -106,19 +108,25 @@ Mat4 SceneRenderer::shadow_pass(const DrawList& draws, Vec3 focus, Vec3 sun_dire
   depth_.use();
   set_mat4(depth_.uniform("u_light_view_projection"), vp);
   const GLint model = depth_.uniform("u_model");
-  for (const auto& item : draws.opaque)
+  for (const auto& item : draws.opaque) {
+    // Ground, roads and markings lie flat: the shadows they would cast fall
+    // on themselves, yet they fill the whole map. Leaving them out keeps the
+    // map's cost to what stands up from the ground.
+    const float height = std::abs(item.model.at(1, 0)) + std::abs(item.model.at(1, 1)) + std::abs(item.model.at(1, 2));
+    if (height < 0.3f) continue;
     if (const GpuMesh* m = mesh(item.mesh)) {
       set_mat4(model, item.model);
       glBindVertexArray(m->vao.id());
       glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
       ++draw_calls_;
     }
+  }
   return vp;
 }
 
 void SceneRenderer::draw_items(const std::vector<DrawItem>& items) {
-  const GLint model = scene_.uniform("u_model"), normal = scene_.uniform("u_normal_matrix");
-  const GLint color = scene_.uniform("u_color");
+  const GLint model = scene_->uniform("u_model"), normal = scene_->uniform("u_normal_matrix");
+  const GLint color = scene_->uniform("u_color");
   for (const auto& item : items) {
     const GpuMesh* m = mesh(item.mesh);
     if (!m) {
@@ -158,8 +166,16 @@ void SceneRenderer::draw(Engine& engine, const Viewport& viewport, InterfacePass
     light_vp = shadow_pass(draws, focus, lights.sun.direction, q.shadow_size);
   }
 
-  ensure_target(width, height, q.msaa);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo.id());
+  // At the window's own size without extra samples the window's buffer
+  // takes the picture directly, saving a copy of every pixel.
+  const bool direct = width == viewport.width && height == viewport.height && q.msaa == 0;
+  if (direct) {
+    target_ = Target{};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    ensure_target(width, height, q.msaa);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo.id());
+  }
   glViewport(0, 0, width, height);
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -167,36 +183,36 @@ void SceneRenderer::draw(Engine& engine, const Viewport& viewport, InterfacePass
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
 
-  scene_.use();
-  set_mat4(scene_.uniform("u_view_projection"), view_projection);
-  set_mat4(scene_.uniform("u_light_view_projection"), light_vp);
-  glUniform3f(scene_.uniform("u_eye"), cam.eye.x, cam.eye.y, cam.eye.z);
+  scene_ = &programs_[q.shadow_size == 0 ? 0 : q.soft_shadows ? 2 : 1];
+  scene_->use();
+  set_mat4(scene_->uniform("u_view_projection"), view_projection);
+  set_mat4(scene_->uniform("u_light_view_projection"), light_vp);
+  glUniform3f(scene_->uniform("u_eye"), cam.eye.x, cam.eye.y, cam.eye.z);
   const Vec3 sd = lights.sun.direction, sc = lights.sun.color;
-  glUniform3f(scene_.uniform("u_sun_direction"), sd.x, sd.y, sd.z);
-  glUniform3f(scene_.uniform("u_sun_color"), sc.x, sc.y, sc.z);
-  glUniform3f(scene_.uniform("u_sky_color"), sky.r, sky.g, sky.b);
+  glUniform3f(scene_->uniform("u_sun_direction"), sd.x, sd.y, sd.z);
+  glUniform3f(scene_->uniform("u_sun_color"), sc.x, sc.y, sc.z);
+  glUniform3f(scene_->uniform("u_sky_color"), sky.r, sky.g, sky.b);
   const Vec3 ground = rgb(sky) * 0.35f + Vec3{0.12f, 0.11f, 0.1f};
-  glUniform3f(scene_.uniform("u_ground_color"), ground.x, ground.y, ground.z);
-  glUniform1f(scene_.uniform("u_fog_density"), q.fog_density);
-  glUniform1i(scene_.uniform("u_shadows"), q.shadow_size == 0 ? 0 : q.soft_shadows ? 2 : 1);
-  glUniform1f(scene_.uniform("u_shadow_texel"), q.shadow_size ? 1.0f / static_cast<float>(q.shadow_size) : 0);
+  glUniform3f(scene_->uniform("u_ground_color"), ground.x, ground.y, ground.z);
+  glUniform1f(scene_->uniform("u_fog_density"), q.fog_density);
+  glUniform1f(scene_->uniform("u_shadow_texel"), q.shadow_size ? 1.0f / static_cast<float>(q.shadow_size) : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadow_map_ ? shadow_map_.id() : 0);
-  glUniform1i(scene_.uniform("u_shadow_map"), 0);
+  glUniform1i(scene_->uniform("u_shadow_map"), 0);
   const int points = std::min<int>(static_cast<int>(lights.points.size()), kMaxPointLights);
-  glUniform1i(scene_.uniform("u_point_count"), points);
+  glUniform1i(scene_->uniform("u_point_count"), points);
   for (int i = 0; i < points; ++i) {
     const auto& p = lights.points[static_cast<size_t>(i)];
     const std::string idx = "[" + std::to_string(i) + "]";
-    glUniform4f(scene_.uniform(("u_point_position_range" + idx).c_str()), p.position.x, p.position.y, p.position.z,
+    glUniform4f(scene_->uniform(("u_point_position_range" + idx).c_str()), p.position.x, p.position.y, p.position.z,
                 p.range);
-    glUniform3f(scene_.uniform(("u_point_color" + idx).c_str()), p.color.x, p.color.y, p.color.z);
+    glUniform3f(scene_->uniform(("u_point_color" + idx).c_str()), p.color.x, p.color.y, p.color.z);
   }
 
   draw_items(draws.opaque);
   if (interface) {
     interface->draw_world(engine, viewport, view_projection);
-    scene_.use();
+    scene_->use();
   }
   // Transparent surfaces show both sides and leave the depth buffer alone,
   // so farther ones already drawn stay visible through nearer ones.
@@ -209,10 +225,12 @@ void SceneRenderer::draw(Engine& engine, const Viewport& viewport, InterfacePass
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo.id());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, viewport.width, viewport.height, GL_COLOR_BUFFER_BIT,
-                    width == viewport.width && height == viewport.height ? GL_NEAREST : GL_LINEAR);
+  if (!direct) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, viewport.width, viewport.height, GL_COLOR_BUFFER_BIT,
+                      width == viewport.width && height == viewport.height ? GL_NEAREST : GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, viewport.width, viewport.height);
   glDisable(GL_DEPTH_TEST);

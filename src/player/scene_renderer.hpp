@@ -41,7 +41,10 @@ class SceneRenderer {
   Mat4 shadow_pass(const DrawList& draws, Vec3 focus, Vec3 sun_direction, int size);
   void draw_items(const std::vector<DrawItem>& items);
 
-  gl::Program scene_, depth_;
+  // One program per shadow mode; `scene_` is the one of this frame.
+  gl::Program programs_[3];
+  gl::Program depth_;
+  const gl::Program* scene_ = nullptr;
   std::map<std::string, GpuMesh, std::less<>> meshes_;
   Target target_;
   gl::Framebuffer shadow_fbo_;

@@ -1,5 +1,11 @@
 #pragma once
-// GLSL sources of the 3D pass.
+// GLSL sources of the 3D pass. Light is worked out per vertex: the scene's
+// meshes are low-poly and flat-faced, and a software rasteriser spends most
+// of a frame in the fragment shader, which is left with the fog and the
+// shadow look-up. `scene_fragment(mode)` puts the shadow mode in as a
+// constant, so a level without shadows pays nothing for them.
+#include <string>
+
 namespace zd::shaders {
 
 inline constexpr const char* kSceneVertex = R"(#version 330 core
@@ -9,72 +15,85 @@ uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_view_projection;
-out vec3 v_world;
-out vec3 v_normal;
-out vec4 v_light;
-void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
-  v_light = u_light_view_projection * world;
-  gl_Position = u_view_projection * world;
-}
-)";
-
-inline constexpr const char* kSceneFragment = R"(#version 330 core
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_light;
 uniform vec4 u_color;
 uniform vec3 u_eye;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 uniform vec3 u_sky_color;
 uniform vec3 u_ground_color;
-uniform float u_fog_density;
-uniform int u_shadows;        // 0 none, 1 hard, 2 soft
-uniform float u_shadow_texel;
-uniform sampler2DShadow u_shadow_map;
 uniform int u_point_count;
 uniform vec4 u_point_position_range[8];
 uniform vec3 u_point_color[8];
+out vec3 v_base;     // ambient and point lights
+out vec3 v_sun;      // the sun's share, before shadowing
+out vec3 v_to_eye;
+out vec4 v_light;
+out float v_facing;  // the sun's angle, for the shadow bias
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  vec3 n = normalize(u_normal_matrix * a_normal);
+  vec3 albedo = u_color.rgb;
+  // Sky light from above, ground bounce from below.
+  vec3 light = mix(u_ground_color, u_sky_color, n.y * 0.5 + 0.5) * 0.45;
+  for (int i = 0; i < u_point_count; ++i) {
+    vec3 to_light = u_point_position_range[i].xyz - world.xyz;
+    float d = length(to_light);
+    float falloff = clamp(1.0 - d / u_point_position_range[i].w, 0.0, 1.0);
+    light += u_point_color[i] * max(dot(n, to_light / max(d, 1e-4)), 0.0) * falloff * falloff;
+  }
+  v_facing = dot(n, -u_sun_direction);
+  v_base = albedo * light;
+  v_sun = albedo * u_sun_color * max(v_facing, 0.0);
+  v_to_eye = world.xyz - u_eye;
+  v_light = u_light_view_projection * world;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+inline constexpr const char* kSceneFragmentBody = R"(
+in vec3 v_base;
+in vec3 v_sun;
+in vec3 v_to_eye;
+in vec4 v_light;
+in float v_facing;
+uniform vec4 u_color;
+uniform vec3 u_sky_color;
+uniform float u_fog_density;
+uniform float u_shadow_texel;
+uniform sampler2DShadow u_shadow_map;
 out vec4 frag_color;
 
-float sun_visibility(vec3 n) {
-  if (u_shadows == 0) return 1.0;
+float sun_visibility() {
+#if SHADOWS == 0
+  return 1.0;
+#else
   vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   // Steeper surfaces need more bias to keep from shadowing themselves.
-  float bias = max(0.0025 * (1.0 - dot(n, -u_sun_direction)), 0.0006);
-  if (u_shadows == 1) return texture(u_shadow_map, vec3(p.xy, p.z - bias));
+  float bias = max(0.0025 * (1.0 - v_facing), 0.0006);
+#if SHADOWS == 1
+  return texture(u_shadow_map, vec3(p.xy, p.z - bias));
+#else
   float sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      sum += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * u_shadow_texel, p.z - bias));
-  return sum / 9.0;
+  for (int x = -1; x <= 1; x += 2)
+    for (int y = -1; y <= 1; y += 2)
+      sum += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * u_shadow_texel * 0.75, p.z - bias));
+  return sum * 0.25;
+#endif
+#endif
 }
 
 void main() {
-  vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 albedo = u_color.rgb;
-  // Sky light from above, ground bounce from below.
-  vec3 ambient = mix(u_ground_color, u_sky_color, n.y * 0.5 + 0.5) * 0.45;
-  float sun = max(dot(n, -u_sun_direction), 0.0) * sun_visibility(n);
-  vec3 light = ambient + u_sun_color * sun;
-  for (int i = 0; i < u_point_count; ++i) {
-    vec3 to_light = u_point_position_range[i].xyz - v_world;
-    float d = length(to_light);
-    float range = u_point_position_range[i].w;
-    float falloff = clamp(1.0 - d / range, 0.0, 1.0);
-    light += u_point_color[i] * max(dot(n, to_light / max(d, 1e-4)), 0.0) * falloff * falloff;
-  }
-  vec3 lit = albedo * light;
-  float dist = length(v_world - u_eye);
-  float fog = 1.0 - exp(-pow(dist * u_fog_density, 2.0));
-  frag_color = vec4(mix(lit, u_sky_color, clamp(fog, 0.0, 1.0)), u_color.a);
+  vec3 lit = v_base + v_sun * sun_visibility();
+  float fd2 = dot(v_to_eye, v_to_eye) * u_fog_density * u_fog_density;
+  frag_color = vec4(mix(u_sky_color, lit, exp(-fd2)), u_color.a);
 }
 )";
+
+// 0 no shadows, 1 one look-up, 2 four filtered look-ups.
+inline std::string scene_fragment(int shadow_mode) {
+  return "#version 330 core\n#define SHADOWS " + std::to_string(shadow_mode) + "\n" + kSceneFragmentBody;
+}
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;

@@ -36,7 +36,18 @@ void AdNetwork::show(const std::string& placement, AdKind kind, bool loaded) {
     return;
   }
   showing_.emplace(placement, next_order_);
-  schedule(settings_.ad_length, AdEvent::closed(placement, true));
+  shown_at_ = now_;
+  if (!settings_.viewer_closes) schedule(settings_.ad_length, AdEvent::closed(placement, true));
+}
+
+void AdNetwork::close() {
+  if (!showing_) return;
+  if (!settings_.viewer_closes) {
+    skip();
+    return;
+  }
+  out_.push(AdEvent::closed(showing_->first, now_ - shown_at_ + 1e-9 >= settings_.ad_length));
+  showing_.reset();
 }
 
 void AdNetwork::skip() {

@@ -18,6 +18,9 @@ struct AutomaticAds {
   double load_delay = 1.5;  // seconds from prepare to the loaded report
   double ad_length = 5.0;   // seconds a rewarded advertisement runs
   bool no_fill = false;     // every prepare fails with "no fill"
+  // A person closes the advertisement (the player's overlay): it stays on
+  // screen after its length until `close`, instead of closing by itself.
+  bool viewer_closes = false;
 };
 
 class AdNetwork {
@@ -27,6 +30,9 @@ class AdNetwork {
   void prepare(const std::string& placement, AdKind kind, bool configured);
   void show(const std::string& placement, AdKind kind, bool loaded);
   void skip();
+  // Closes the advertisement on screen: with the reward when it has run its
+  // length, without it before.
+  void close();
   void advance(double seconds);
 
  private:
@@ -45,6 +51,7 @@ class AdNetwork {
   std::vector<Pending> pending_;
   // The rewarded advertisement on screen and the order of its close.
   std::optional<std::pair<std::string, uint64_t>> showing_;
+  double shown_at_ = 0;
 };
 
 }  // namespace zd

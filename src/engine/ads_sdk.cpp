@@ -79,6 +79,11 @@ void AdsSdk::skip() {
   worker_->submit([net = network_.get()] { net->skip(); });
 }
 
+void AdsSdk::close_shown() {
+  if (setup_.mode != AdsMode::Automatic || !showing_) return;
+  worker_->submit([net = network_.get()] { net->close(); });
+}
+
 void AdsSdk::emit(AdEvent e) {
   if (setup_.mode == AdsMode::Unavailable) return;
   worker_->submit([q = &queue_, e = std::move(e)]() mutable { q->push(std::move(e)); });

@@ -73,6 +73,10 @@ class AdsSdk final : public Ads {
   const std::optional<std::string>& showing() const { return showing_; }
   // Automatic mode: the player closes the advertisement before its end.
   void skip();
+  // Automatic mode: the person closes the advertisement on screen, with the
+  // reward once it has run its length (see AutomaticAds::viewer_closes).
+  void close_shown();
+  const AdsSetup& setup() const { return setup_; }
 
   // Called by the engine: the unscaled length of each frame, and the frame's
   // delivery of everything queued since the last one.

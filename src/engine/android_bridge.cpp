@@ -198,6 +198,7 @@ void SimulatedAndroid::start_activity(const AndroidArgs& args) {
   if (!handled)
     throw AndroidError("android.content.ActivityNotFoundException: No Activity found to handle " + describe(in));
   started_.push_back({in.action, data, in.package});
+  if (on_started) on_started(started_.back());
 }
 
 }  // namespace zd

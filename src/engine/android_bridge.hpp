@@ -5,6 +5,7 @@
 // ACTION_EDIT fields), "android.net.Uri" and the game's activity, which
 // starts an intent when the phone has an application for it: the package an
 // intent is restricted to, or else the scheme of its data address.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ class SimulatedAndroid final : public AndroidBridge {
 
   bool available() const { return phone_.has_value(); }
   std::vector<StartedIntent> take_started() { return std::exchange(started_, {}); }
+  // Told of every activity started, so a front end can show it.
+  std::function<void(const StartedIntent&)> on_started;
 
  private:
   struct Intent {

@@ -37,6 +37,7 @@ void EngineBrowser::open(std::string_view url) {
     log_.warning("browser: refused to open \"" + address + "\": only http and https addresses are opened");
     return;
   }
+  if (on_open) on_open(address, setup_.mode == BrowserSetup::Mode::System);
   if (setup_.mode == BrowserSetup::Mode::Record) {
     opened_.push_back(address);
     return;

@@ -3,6 +3,7 @@
 // on a desktop it starts the system's opener program directly, never through
 // a shell, with the address as its one argument. Either way only http and
 // https addresses get through.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -34,6 +35,9 @@ class EngineBrowser final : public Browser {
   EngineBrowser& operator=(const EngineBrowser&) = delete;
 
   void open(std::string_view url) override;
+  // Told of every address let through, recorded or launched, so a front end
+  // can show it.
+  std::function<void(const std::string& url, bool launched)> on_open;
 
   std::vector<std::string> take_opened() { return std::exchange(opened_, {}); }
   // Waits for every opener started so far (tests).

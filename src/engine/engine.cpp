@@ -186,6 +186,7 @@ class Engine::Impl final : public Services {
         if (o.audio() == &source) {
           const ObjectRecord* r = e_.world_.record(o);
           e_.played_.push_back({o, r->id, r->name, r->tag});
+          if (e_.audio_hook_) e_.audio_hook_(o);
         }
       });
     }

@@ -132,6 +132,9 @@ class Engine {
   void set_physics_step(std::function<void(float)> step) { physics_step_ = std::move(step); }
   // Runs at the beginning of every frame with its unscaled length.
   void set_frame_hook(std::function<void(double)> hook) { frame_hook_ = std::move(hook); }
+  // Runs whenever an audio source asks to play, beside the record that
+  // `take_played` hands out, so a front end can sound it.
+  void set_audio_hook(std::function<void(const SceneObject&)> hook) { audio_hook_ = std::move(hook); }
 
   const std::string& scene_name() const { return scene_name_; }
   int scene_index() const;
@@ -193,6 +196,7 @@ class Engine {
   std::deque<std::function<void()>> delivering_;
   std::function<void(float)> physics_step_;
   std::function<void(double)> frame_hook_;
+  std::function<void(const SceneObject&)> audio_hook_;
 };
 
 }  // namespace zd

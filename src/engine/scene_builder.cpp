@@ -239,8 +239,9 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
 void SceneBuilder::apply_parts(const Json& def, ObjectRecord& r, const std::string& where,
                                const SceneContext& ctx) {
   if (def.contains("rect")) {
-    PartReader p(def["rect"], where + ": rect", {"size", "pivot"});
-    r.rect = Rect{p.get<Vec2>("size", Vec2{100, 100}), p.get<Vec2>("pivot", Vec2{0.5f, 0.5f})};
+    PartReader p(def["rect"], where + ": rect", {"size", "pivot", "world"});
+    r.rect = Rect{p.get<Vec2>("size", Vec2{100, 100}), p.get<Vec2>("pivot", Vec2{0.5f, 0.5f}),
+                  p.get<bool>("world", false)};
   }
   if (def.contains("button")) {
     PartReader p(def["button"], where + ": button", {"interactable", "color", "onClick"});

@@ -13,6 +13,9 @@ namespace zd {
 struct Rect {
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
+  // Drawn in the scene at its object's transform, size in world units,
+  // rather than on the screen.
+  bool world = false;
 };
 
 class Button {

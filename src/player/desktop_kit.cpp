@@ -14,6 +14,8 @@ PlatformParts make_desktop_kit(const DesktopKitOptions& options) {
   parts.random = std::make_unique<ScriptableRandom>();
   parts.culture = std::make_unique<IcuCulture>("en-US");
   parts.ads.mode = AdsMode::Automatic;
+  // The advert overlay closes it when the person does.
+  parts.ads.automatic.viewer_closes = true;
   parts.browser.mode = BrowserSetup::Mode::System;
   return parts;
 }

@@ -1,8 +1,8 @@
-#include "player/basic_interface.hpp"
 #include "player/interface_pass.hpp"
+#include "player/ui_interface.hpp"
 
 namespace zd {
 
-std::unique_ptr<InterfacePass> make_interface_pass() { return make_basic_interface(); }
+std::unique_ptr<InterfacePass> make_interface_pass() { return make_game_interface(); }
 
 }  // namespace zd

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/object.hpp"
 #include "player/mat4.hpp"
@@ -37,6 +38,9 @@ class InterfacePass {
   // True while the interface holds the whole screen (an advert), so driving
   // keys and focus pauses wait.
   virtual bool modal() const { return false; }
+  // A short message for the person (a store problem, an address that would
+  // open), shown for a few seconds.
+  virtual void notice(std::string text) { (void)text; }
 };
 
 // The interface pass the player uses.

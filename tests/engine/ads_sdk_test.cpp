@@ -335,6 +335,45 @@ TEST_F(AutomaticAdsTest, AnInterstitialShowsWithoutAnyEvent) {
   EXPECT_FALSE(sdk.is_loaded("I"));
 }
 
+class ViewerClosesAdsTest : public AutomaticAdsTest {
+ protected:
+  ViewerClosesAdsTest() : AutomaticAdsTest({1.0, 5.0, false, true}) {
+    sdk.configure("app");
+    sdk.prepare_rewarded("R");
+    frames(10);
+    got.clear();
+    sdk.show("R");
+  }
+};
+
+TEST_F(ViewerClosesAdsTest, TheAdStaysOnScreenUntilThePersonClosesIt) {
+  frames(80);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(sdk.showing(), std::optional<std::string>("R"));
+  sdk.close_shown();
+  frame();
+  EXPECT_EQ(got, Lines{"a: closed R rewarded"});
+  EXPECT_FALSE(sdk.showing());
+}
+
+TEST_F(ViewerClosesAdsTest, ClosingBeforeTheEndGivesNoReward) {
+  frames(49);  // 4.9 s of 5
+  sdk.close_shown();
+  frame();
+  frames(100);
+  EXPECT_EQ(got, Lines{"a: closed R not rewarded"});
+}
+
+TEST_F(ViewerClosesAdsTest, ClosingAtTheEndGivesTheReward) {
+  frames(50);
+  sdk.close_shown();
+  frame();
+  EXPECT_EQ(got, Lines{"a: closed R rewarded"});
+  sdk.close_shown();  // nothing on screen any more
+  frame();
+  EXPECT_EQ(got, Lines{"a: closed R rewarded"});
+}
+
 class NoFillAdsTest : public AutomaticAdsTest {
  protected:
   NoFillAdsTest() : AutomaticAdsTest({1.0, 5.0, true}) {}

@@ -101,6 +101,16 @@ TEST(AndroidBridge, StartedIntentsAreTakenOnce) {
   EXPECT_TRUE(a.take_started().empty());
 }
 
+TEST(AndroidBridge, AWatcherHearsOfStartedIntentsOnly) {
+  SimulatedAndroid a(Phone{{}, {"myket"}});
+  std::vector<std::string> heard;
+  a.on_started = [&](const StartedIntent& i) { heard.push_back(i.data.value_or("")); };
+  EXPECT_EQ(start_store_intent(a, "ACTION_VIEW", "myket://a", nullptr), "");
+  EXPECT_NE(start_store_intent(a, "ACTION_VIEW", "bazaar://b", nullptr), "");
+  EXPECT_EQ(heard, std::vector<std::string>{"myket://a"});
+  EXPECT_EQ(a.take_started().size(), 1u);
+}
+
 TEST(AndroidBridge, IntentSettersAnswerTheIntentAndGettersReadBack) {
   SimulatedAndroid phone(Phone{});
   AndroidBridge& a = phone;

@@ -50,6 +50,17 @@ TEST(Browser, RecordsWhatItWouldOpenAndRefusesTheRestWithALogLine) {
                              "addresses are opened"});
 }
 
+TEST(Browser, TellsItsWatcherOfEveryAddressLetThrough) {
+  EngineLog log;
+  EngineBrowser b({BrowserSetup::Mode::Record, "xdg-open"}, log);
+  std::vector<std::pair<std::string, bool>> seen;
+  b.on_open = [&](const std::string& url, bool launched) { seen.emplace_back(url, launched); };
+  b.open("javascript:alert(1)");
+  b.open("https://myket.ir/dev");
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"https://myket.ir/dev", false}}));
+  EXPECT_EQ(b.take_opened(), std::vector<std::string>{"https://myket.ir/dev"}) << "the record is kept as well";
+}
+
 // A stand-in for xdg-open that writes how many arguments it got and the
 // first one, so a test can see exactly what the opener was given.
 class FakeOpener : public ::testing::Test {

@@ -1,0 +1,199 @@
+#include "player/ui_draw.hpp"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace zd::ui {
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec2 a_half;
+layout(location = 5) in vec3 a_shape;
+uniform mat4 u_matrix;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+out vec2 v_half;
+flat out vec3 v_shape;
+void main() {
+  gl_Position = u_matrix * vec4(a_pos, 0.0, 1.0);
+  v_uv = a_uv;
+  v_color = a_color;
+  v_local = a_local;
+  v_half = a_half;
+  v_shape = a_shape;
+}
+)";
+
+// mode 0: rounded panel; 1: glyph coverage from the atlas; 2: test picture.
+constexpr const char* kFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+in vec2 v_half;
+flat in vec3 v_shape;
+uniform sampler2D u_atlas;
+uniform float u_atlas_size;
+out vec4 frag;
+void main() {
+  float mode = v_shape.z;
+  if (mode > 1.5) {
+    float phase = v_uv.x;
+    vec2 p = v_local / max(v_half, vec2(1e-4)) * 0.5 + 0.5;
+    int bar = int(floor(fract(p.x + phase * 0.1) * 7.0));
+    vec3 bars[7] = vec3[7](vec3(0.75), vec3(0.75, 0.75, 0.0), vec3(0.0, 0.75, 0.75), vec3(0.0, 0.75, 0.0),
+                           vec3(0.75, 0.0, 0.75), vec3(0.75, 0.0, 0.0), vec3(0.0, 0.0, 0.75));
+    vec3 c = bars[bar];
+    float sweep = abs(p.y - fract(phase * 0.5));
+    if (sweep < 0.02) c = vec3(1.0);
+    frag = vec4(c, 1.0);
+    return;
+  }
+  if (mode > 0.5) {
+    float a = texture(u_atlas, v_uv / u_atlas_size).r;
+    frag = vec4(v_color.rgb, v_color.a * a);
+    return;
+  }
+  float r = min(v_shape.x, min(v_half.x, v_half.y));
+  vec2 q = abs(v_local) - v_half + vec2(r);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  float edge = max(fwidth(d), 1e-4) + v_shape.y;
+  float a = clamp(0.5 - d / edge, 0.0, 1.0);
+  frag = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+  const GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    glDeleteShader(s);
+    throw std::runtime_error(std::string("interface shader does not compile: ") + log);
+  }
+  return s;
+}
+
+}  // namespace
+
+UiDraw::UiDraw() {
+  const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
+  GLuint fs = 0;
+  try {
+    fs = compile(GL_FRAGMENT_SHADER, kFragment);
+  } catch (...) {
+    glDeleteShader(vs);
+    throw;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    glDeleteProgram(program_);
+    throw std::runtime_error(std::string("interface program does not link: ") + log);
+  }
+  matrix_at_ = glGetUniformLocation(program_, "u_matrix");
+  atlas_at_ = glGetUniformLocation(program_, "u_atlas");
+  atlas_size_at_ = glGetUniformLocation(program_, "u_atlas_size");
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto attr = [](GLuint at, int n, size_t offset) {
+    glEnableVertexAttribArray(at);
+    glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+  };
+  attr(0, 2, offsetof(Vertex, x));
+  attr(1, 2, offsetof(Vertex, u));
+  attr(2, 4, offsetof(Vertex, r));
+  attr(3, 2, offsetof(Vertex, lx));
+  attr(4, 2, offsetof(Vertex, hx));
+  attr(5, 3, offsetof(Vertex, radius));
+  glBindVertexArray(0);
+  glGenTextures(1, &texture_);
+}
+
+UiDraw::~UiDraw() {
+  glDeleteTextures(1, &texture_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteProgram(program_);
+}
+
+void UiDraw::push(const Quad& q, Color c, float mode, float radius, float soft, float u0, float v0, float u1,
+                  float v1) {
+  const float hx = (q.x1 - q.x0) * 0.5f, hy = (q.y1 - q.y0) * 0.5f;
+  const auto ahx = hx < 0 ? -hx : hx, ahy = hy < 0 ? -hy : hy;
+  const auto v = [&](float x, float y, float u, float vv, float lx, float ly) {
+    return Vertex{x, y, u, vv, c.r, c.g, c.b, c.a, lx, ly, ahx, ahy, radius, soft, mode};
+  };
+  const Vertex a = v(q.x0, q.y0, u0, v0, -ahx, -ahy), b = v(q.x1, q.y0, u1, v0, ahx, -ahy),
+               cc = v(q.x1, q.y1, u1, v1, ahx, ahy), d = v(q.x0, q.y1, u0, v1, -ahx, ahy);
+  vertices_.insert(vertices_.end(), {a, b, cc, a, cc, d});
+}
+
+void UiDraw::panel(const Quad& q, Color c, float radius, float soft) {
+  if (c.a <= 0) return;
+  // The shadow's blur reaches past the quad, so the quad grows by it.
+  const Quad g{q.x0 - soft, q.y0 - soft, q.x1 + soft, q.y1 + soft};
+  push(soft > 0 ? g : q, c, 0, radius + soft, soft, 0, 0, 0, 0);
+}
+
+void UiDraw::glyph(const Quad& q, const text::AtlasGlyph& g, Color c) {
+  push(q, c, 1, 0, 0, static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.x + g.w),
+       static_cast<float>(g.y + g.h));
+}
+
+void UiDraw::test_picture(const Quad& q, float phase) { push(q, {1, 1, 1, 1}, 2, 0, 0, phase, 0, phase, 0); }
+
+std::array<float, 16> UiDraw::pixels(int width, int height) {
+  const float w = static_cast<float>(width > 0 ? width : 1), h = static_cast<float>(height > 0 ? height : 1);
+  return {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+}
+
+void UiDraw::flush(const std::array<float, 16>& matrix, text::GlyphAtlas& atlas) {
+  if (vertices_.empty()) return;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  if (uploaded_ != atlas.version() || atlas_size_ != atlas.size()) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    uploaded_ = atlas.version();
+    atlas_size_ = atlas.size();
+  }
+  glUseProgram(program_);
+  glUniformMatrix4fv(matrix_at_, 1, GL_FALSE, matrix.data());
+  glUniform1i(atlas_at_, 0);
+  glUniform1f(atlas_size_at_, static_cast<float>(atlas.size()));
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  glBindVertexArray(0);
+  vertices_.clear();
+}
+
+}  // namespace zd::ui

@@ -216,11 +216,13 @@ Engine::Engine(const TypeRegistry& types, GameData game, PlatformParts parts, En
       browser_(std::make_unique<EngineBrowser>(parts_.browser, log_)),
       world_(*impl_, WorldHooks{[this](std::string_view w) { log_.warning(w); }}),
       builder_(world_, types_,
-               BuilderHooks{[this](const std::string& s) { request_load({s, -1}); }, impl_->audio_output()}),
+               BuilderHooks{[this](const std::string& s) { request_load({s, -1}); }, impl_->audio_output(),
+                            &run_materials_}),
       quality_(config.quality) {
   // Said before the store opens, so its complaints reach whoever watches.
   log_.echo = config_.echo_log;
   if (!parts_.store && parts_.make_store) parts_.store = parts_.make_store(log_);
+  devices_->input.set_touch_screen(parts_.phone.has_value());
   impl_->physics_ = std::make_unique<BulletPhysics>(world_);
   set_physics_step([this](float dt) { impl_->bullet().step(dt); });
 }

@@ -3,6 +3,7 @@
 // nothing, so any number of them can run side by side in one process.
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,6 +173,7 @@ class Engine {
   std::unique_ptr<AdsSdk> ads_;
   std::unique_ptr<SimulatedAndroid> android_;
   std::unique_ptr<EngineBrowser> browser_;
+  std::map<std::string, MaterialRef> run_materials_;
   World world_;
   SceneBuilder builder_;
   LoadedScene scene_;

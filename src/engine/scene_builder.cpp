@@ -142,6 +142,7 @@ LoadedScene SceneBuilder::build_scene(Json scene, const std::filesystem::path& f
       auto mat = std::make_shared<Material>();
       mat->name = it.key();
       mat->color = m.get<Color>("color", Color{1, 1, 1, 1});
+      if (hooks_.run_materials) mat = hooks_.run_materials->try_emplace(it.key(), mat).first->second;
       ctx->materials[it.key()] = mat;
     }
   }

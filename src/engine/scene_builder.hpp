@@ -50,6 +50,11 @@ struct LoadedScene {
 struct BuilderHooks {
   std::function<void(const std::string& scene)> load_scene;
   AudioOutput* audio_output = nullptr;
+  // Materials of the whole run by name: a scene naming a material that an
+  // earlier scene of the run made gets that very material, with whatever
+  // the game did to it (the garage's paint shows on the car in a level).
+  // Null: every scene makes its own.
+  std::map<std::string, MaterialRef>* run_materials = nullptr;
 };
 
 // How deep copies may nest at run time: a copy whose creation copies again,

@@ -32,6 +32,7 @@ class SimInput final : public Input {
   // during the next frame only.
   void set_state(InputState state);
   void set_screen(int width, int height);
+  void set_touch_screen(bool touch) { touch_screen_ = touch; }
 
   float axis(std::string_view name) const override;
   bool button(std::string_view name) const override;
@@ -46,9 +47,22 @@ class SimInput final : public Input {
   void set_cursor_locked(bool locked) override { cursor_locked_ = locked; }
   int screen_width() const override { return width_; }
   int screen_height() const override { return height_; }
+  bool touch_screen() const override { return touch_screen_; }
+  void hold_axis(const void* source, std::string_view name, float value) override;
+  void hold_button(const void* source, std::string_view name) override;
 
  private:
   bool down_now() const { return time_.frame_count() == down_frame_; }
+  struct Hold {
+    const void* source;
+    std::string name;
+    bool button = false;
+    float value = 0;
+    uint64_t frame = 0;
+  };
+  bool current(const Hold& h) const { return h.frame + 1 >= time_.frame_count(); }
+  void hold(Hold h);
+  bool held_by_control(std::string_view button) const;
 
   const Time& time_;
   Log& log_;
@@ -57,6 +71,8 @@ class SimInput final : public Input {
   bool cursor_locked_ = false;
   int width_ = 1280;
   int height_ = 720;
+  bool touch_screen_ = false;
+  std::vector<Hold> holds_;
   mutable std::set<std::string, std::less<>> unknown_axes_;
 };
 

@@ -41,6 +41,17 @@ class Input {
   virtual void set_cursor_locked(bool locked) = 0;
   virtual int screen_width() const = 0;
   virtual int screen_height() const = 0;
+  // Whether the screen takes touches (a phone); on-screen controls show there.
+  virtual bool touch_screen() const = 0;
+
+  // On-screen controls (pedals, steering pads) hold an axis or a button
+  // while they are pressed. Each control is one `source` holding at most one
+  // value per name; a hold lasts through the next frame, so a control
+  // renews it every frame it is pressed and lets go by not renewing it.
+  // What the controls hold adds to the devices' own state: axes sum and
+  // stay within -1 and 1, a held button reads as held.
+  virtual void hold_axis(const void* source, std::string_view name, float value) = 0;
+  virtual void hold_button(const void* source, std::string_view name) = 0;
 
   bool key(const Key& k) const { return key(std::string_view(k.name)); }
   bool key_down(const Key& k) const { return key_down(std::string_view(k.name)); }

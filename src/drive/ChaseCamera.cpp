@@ -1,0 +1,77 @@
+#include "drive/ChaseCamera.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zd {
+
+namespace {
+
+// Slower than this the car's own facing says where "behind" is: standing
+// or backing, the camera stays behind its nose, not its travel.
+constexpr float kHeadingSpeed = 2;
+
+Vec3 flat_unit(Vec3 v) {
+  const Vec3 f{v.x, 0, v.z};
+  return f.sqr_length() > 1e-8f ? f.normalized() : Vec3{};
+}
+
+}  // namespace
+
+void ChaseCamera::describe(TypeBuilder<ChaseCamera>& t) {
+  t.field("target", &ChaseCamera::target);
+  t.field("distance", &ChaseCamera::distance);
+  t.field("height", &ChaseCamera::height);
+  t.field("lookHeight", &ChaseCamera::lookHeight);
+  t.field("lookAhead", &ChaseCamera::lookAhead);
+  t.field("stiffness", &ChaseCamera::stiffness);
+  t.field("damping", &ChaseCamera::damping);
+  t.field("turnSpeed", &ChaseCamera::turnSpeed);
+}
+
+void ChaseCamera::snap_to(const SceneObject& car) {
+  followed_ = car;
+  heading_ = flat_unit(car.forward());
+  if (heading_.sqr_length() == 0) heading_ = Vec3::forward();
+  velocity_ = {};
+  car_velocity_ = {};
+  last_car_position_ = car.position();
+  object().set_position(car.position() - heading_ * distance + Vec3::up() * height);
+  object().set_rotation(Quat::look_rotation(car.position() + Vec3::up() * lookHeight - object().position()));
+}
+
+void ChaseCamera::on_frame() {
+  SceneObject car = target;
+  if (!car) car = services().scenes().find_with_tag("Player");
+  if (!car) return;
+  if (car != followed_) {
+    snap_to(car);
+    return;
+  }
+  const float dt = services().time().delta_time();
+  if (!(dt > 0)) return;
+  const Vec3 at = car.position();
+  car_velocity_ = (at - last_car_position_) / dt;
+  last_car_position_ = at;
+
+  const Vec3 travel = flat_unit(car_velocity_);
+  const float dot_fwd = car_velocity_.x * car.forward().x + car_velocity_.z * car.forward().z;
+  const Vec3 wanted =
+      car_velocity_.sqr_length() > kHeadingSpeed * kHeadingSpeed && dot_fwd > 0 ? travel : flat_unit(car.forward());
+  if (wanted.sqr_length() > 0) {
+    const float k = std::clamp(turnSpeed * dt, 0.0f, 1.0f);
+    const Vec3 blended = flat_unit(heading_ + (wanted - heading_) * k);
+    if (blended.sqr_length() > 0) heading_ = blended;
+  }
+
+  const Vec3 place = at - heading_ * distance + Vec3::up() * height;
+  const Vec3 pos = object().position();
+  const Vec3 accel = (place - pos) * stiffness - velocity_ * damping;
+  velocity_ += accel * dt;
+  const Vec3 next = pos + velocity_ * dt;
+  object().set_position(next);
+  const Vec3 aim = at + Vec3::up() * lookHeight + car_velocity_ * lookAhead;
+  if ((aim - next).sqr_length() > 1e-6f) object().set_rotation(Quat::look_rotation(aim - next));
+}
+
+}  // namespace zd

@@ -113,8 +113,10 @@ void CarDrive::on_start() {
 void CarDrive::on_destroy() { services().physics().remove_vehicle(object()); }
 
 bool CarDrive::CanStart() const {
+  if (started_) return true;
   for (const DriveRules* r : services().scenes().find_components<DriveRules>())
     if (!r->Started()) return false;
+  started_ = true;
   return true;
 }
 
@@ -161,6 +163,7 @@ void CarDrive::on_physics_step() {
 void CarDrive::track_recovery(float dt, const drive::Controls& c) {
   const bool pushing = std::fabs(c.throttle) > 0.1f && std::fabs(speed_) < StuckSpeed;
   const bool stuck = UpsideDown() || !grounded_ || pushing;
+  // The scene searches only run for a car in trouble.
   if (!stuck || !CanStart() || end_screen_up()) {
     stuck_for_ = 0;
     return;

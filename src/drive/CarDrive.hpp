@@ -90,6 +90,8 @@ class CarDrive : public Component {
   float steering_ = 0;
   bool grounded_ = false;
   float stuck_for_ = 0;
+  // The start signal, once given, stays given for the scene.
+  mutable bool started_ = false;
   int32_t resets_ = 0;
 };
 

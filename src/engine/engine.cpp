@@ -121,6 +121,10 @@ class Engine::Impl final : public Services {
    private:
     template <class F>
     SceneObject guarded(F&& copy) {
+      if (e_.world_.tearing_down()) {
+        e_.world_.refuse_during_teardown("copy a template");
+        return {};
+      }
       try {
         return copy();
       } catch (const std::exception& ex) {
@@ -185,7 +189,7 @@ class Engine::Impl final : public Services {
       e_.world_.for_each_object([&](SceneObject o) {
         if (o.audio() == &source) {
           const ObjectRecord* r = e_.world_.record(o);
-          e_.played_.push_back({o, r->id, r->name, r->tag});
+          e_.played_.push_back({r->id, r->name, r->tag});
           if (e_.audio_hook_) e_.audio_hook_(o);
         }
       });
@@ -214,7 +218,8 @@ Engine::Engine(const TypeRegistry& types, GameData game, PlatformParts parts, En
       ads_(std::make_unique<AdsSdk>(parts_.ads, impl_->deployment().get_string("ads.interstitial_placement"))),
       android_(std::make_unique<SimulatedAndroid>(parts_.phone)),
       browser_(std::make_unique<EngineBrowser>(parts_.browser, log_)),
-      world_(*impl_, WorldHooks{[this](std::string_view w) { log_.warning(w); }}),
+      world_(*impl_, WorldHooks{[this](std::string_view w) { log_.warning(w); },
+                                [this](std::string_view e) { log_.error(e); }}),
       builder_(world_, types_,
                BuilderHooks{[this](const std::string& s) { request_load({s, -1}); }, impl_->audio_output(),
                             &run_materials_}),

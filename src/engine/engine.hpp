@@ -144,9 +144,8 @@ class Engine {
   std::optional<LoadFailure> take_load_error();
   std::vector<LoadRequest> take_load_requests();
   // An audio source asked to play, described as it was then: its object
-  // may be gone by the time anyone asks.
+  // may be gone by the time anyone asks, so no handle is kept.
   struct Played {
-    SceneObject object;
     std::string id, name, tag;
   };
   std::vector<Played> take_played();

@@ -14,11 +14,15 @@ P* part(std::optional<P>& p) {
 }
 }  // namespace
 
-#define ZD_RECORD_OR(fallback)              \
-  ObjectRecord* r = world_ ? world_->record(*this) : nullptr; \
+#define ZD_RECORD_OR(fallback)                     \
+  World* const w = world();                        \
+  ObjectRecord* r = w ? w->record(*this) : nullptr; \
   if (!r) return fallback
 
-bool SceneObject::valid() const { return world_ && world_->record(*this) != nullptr; }
+bool SceneObject::valid() const {
+  World* const w = world();
+  return w && w->record(*this) != nullptr;
+}
 
 const std::string& SceneObject::name() const {
   ZD_RECORD_OR(kEmpty);
@@ -41,24 +45,24 @@ bool SceneObject::active_in_hierarchy() const {
   return r->active_in_hierarchy;
 }
 void SceneObject::set_active(bool active) const {
-  if (world_) world_->set_active(*this, active);
+  if (World* const w = world()) w->set_active(*this, active);
 }
 
 Vec3 SceneObject::position() const {
   ZD_RECORD_OR(Vec3{});
-  return world_->world_position(index_);
+  return w->world_position(index_);
 }
 Quat SceneObject::rotation() const {
   ZD_RECORD_OR(Quat{});
-  return world_->world_rotation(index_);
+  return w->world_rotation(index_);
 }
 void SceneObject::set_position(Vec3 p) const {
   ZD_RECORD_OR();
-  world_->set_world_position(index_, p);
+  w->set_world_position(index_, p);
 }
 void SceneObject::set_rotation(Quat q) const {
   ZD_RECORD_OR();
-  world_->set_world_rotation(index_, q);
+  w->set_world_rotation(index_, q);
 }
 Vec3 SceneObject::local_position() const {
   ZD_RECORD_OR(Vec3{});
@@ -90,12 +94,12 @@ void SceneObject::set_local_scale(Vec3 s) const {
 
 SceneObject SceneObject::parent() const {
   ZD_RECORD_OR(SceneObject{});
-  return r->parent == UINT32_MAX ? SceneObject{} : world_->handle(r->parent);
+  return r->parent == UINT32_MAX ? SceneObject{} : w->handle(r->parent);
 }
 std::vector<SceneObject> SceneObject::children() const {
   ZD_RECORD_OR({});
   std::vector<SceneObject> out;
-  for (uint32_t c : r->children) out.push_back(world_->handle(c));
+  for (uint32_t c : r->children) out.push_back(w->handle(c));
   return out;
 }
 
@@ -162,10 +166,10 @@ const std::vector<Component*>& SceneObject::components() const {
 }
 
 void SceneObject::remove() const {
-  if (world_) world_->mark_removal(*this);
+  if (World* const w = world()) w->mark_removal(*this);
 }
 void SceneObject::remove_after(double seconds) const {
-  if (world_) world_->remove_after(*this, seconds);
+  if (World* const w = world()) w->remove_after(*this, seconds);
 }
 
 #undef ZD_RECORD_OR

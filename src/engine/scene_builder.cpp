@@ -192,6 +192,7 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
     throw LoadError(where + ": objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
 
   SceneObject o = world_.create_object(name, parent, /*staged=*/true);
+  if (!o) throw LoadError(where + ": the world refused a new object");
   (*scope.ids)[id] = o;
   if (scope.scene_level) scope.ctx->defs[id] = &def;
   ObjectRecord& r = *world_.record(o);

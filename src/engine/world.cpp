@@ -1,17 +1,23 @@
 #include "engine/world.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace zd {
 
 namespace {
 constexpr uint32_t kNone = UINT32_MAX;
 constexpr double kDueEpsilon = 1e-9;
+const std::string kEmptyName;
 }  // namespace
 
-World::World(Services& services, WorldHooks hooks) : services_(services), hooks_(std::move(hooks)) {}
+World::World(Services& services, WorldHooks hooks)
+    : services_(services), hooks_(std::move(hooks)), anchor_(std::make_shared<WorldAnchor>(WorldAnchor{this})) {}
 
 World::~World() {
+  // Handles go missing first: what the destructors below run must not reach
+  // records that are half gone.
+  anchor_->world = nullptr;
   // Coroutine frames first: they may hold handles into the objects.
   sequences_.clear();
   slots_.clear();
@@ -19,7 +25,7 @@ World::~World() {
 
 SceneObject World::handle(uint32_t index) const {
   if (index >= slots_.size() || !slots_[index]->alive) return {};
-  return SceneObject(const_cast<World*>(this), index, slots_[index]->generation);
+  return SceneObject(anchor_, index, slots_[index]->generation);
 }
 
 ObjectRecord* World::record(const SceneObject& o) {
@@ -39,7 +45,22 @@ size_t World::object_count() const {
   return n;
 }
 
+void World::refuse_during_teardown(std::string_view what) const {
+  if (!hooks_.error) return;
+  std::string who = "a destroy routine";
+  if (destroying_) {
+    const ObjectRecord* r = record(destroying_->object());
+    const std::string& label = r ? (r->id.empty() ? r->name : r->id) : kEmptyName;
+    who = (destroying_->type_ ? destroying_->type_->name : std::string("?")) + " on \"" + label + "\"";
+  }
+  hooks_.error(who + " cannot " + std::string(what) + " while the scene is torn down");
+}
+
 SceneObject World::create_object(std::string name, SceneObject parent, bool staged) {
+  if (tearing_down_) {
+    refuse_during_teardown("create object \"" + name + "\"");
+    return {};
+  }
   uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -176,7 +197,11 @@ void World::discard_staged_subtree(const SceneObject& root) {
 
 void World::clear() {
   // Destroy routines run in scene order, while every object still exists.
-  for (uint32_t i : order_)
+  // They walk a copy of the order: a routine may still reach code that
+  // would add to it.
+  tearing_down_ = true;
+  const std::vector<uint32_t> order = order_;
+  for (uint32_t i : order)
     if (slots_[i]->alive && !slots_[i]->staged) destroy_components_of(i);
   sequences_.clear();
   calls_.clear();
@@ -190,6 +215,7 @@ void World::clear() {
   physical_.clear();
   ++physical_version_;
   removals_pending_ = false;
+  tearing_down_ = false;
 }
 
 void World::note_change(uint32_t index) { stamp_subtree(index, ++change_count_); }
@@ -265,7 +291,10 @@ void World::destroy_components_of(uint32_t index) {
   for (size_t i = 0; i < r.components.size(); ++i) {
     Component* c = r.components[i];
     stop_sequences(*c);
-    if (c->created_) c->on_destroy();
+    if (!c->created_) continue;
+    const Component* outer = std::exchange(destroying_, c);
+    c->on_destroy();
+    destroying_ = outer;
   }
 }
 

@@ -58,6 +58,7 @@ struct ObjectRecord {
 // What the world tells its owner about, so the engine can record it.
 struct WorldHooks {
   std::function<void(std::string_view)> warning;
+  std::function<void(std::string_view)> error;
 };
 
 class World {
@@ -82,18 +83,26 @@ class World {
   void set_active(const SceneObject& o, bool active);
   Component* add_component(const SceneObject& o, const TypeInfo& type);
   // Objects of the scene in scene order, staged ones excluded.
+  // Objects that `f` adds are not visited: the walk covers the scene as it
+  // was when it began.
   template <class F>
   void for_each_object(F&& f) const {
-    for (uint32_t i : order_)
+    const size_t n = order_.size();
+    for (size_t k = 0; k < n && k < order_.size(); ++k) {
+      const uint32_t i = order_[k];
       if (slots_[i]->alive && !slots_[i]->staged) f(handle(i));
+    }
   }
   size_t object_count() const;
   // Objects with a collider or a mover, in scene order: all that physics
   // needs to look at. Parts are fixed when an object is built.
   template <class F>
   void for_each_physical(F&& f) const {
-    for (uint32_t i : physical_)
+    const size_t n = physical_.size();
+    for (size_t k = 0; k < n && k < physical_.size(); ++k) {
+      const uint32_t i = physical_[k];
       if (slots_[i]->alive && !slots_[i]->staged) f(handle(i));
+    }
   }
 
   // Makes staged objects part of the scene: they join the scene order and
@@ -104,8 +113,13 @@ class World {
   void discard_staged();
   // Drops one staged object and its children, as if never built.
   void discard_staged_subtree(const SceneObject& root);
-  // Runs every destroy routine and empties the world.
+  // Runs every destroy routine and empties the world. While it does, no
+  // object may be added: the world is busy taking its objects apart.
   void clear();
+  bool tearing_down() const { return tearing_down_; }
+  // Logs that `what` was refused because the scene is being torn down,
+  // naming the component whose destroy routine asked.
+  void refuse_during_teardown(std::string_view what) const;
 
   // Lets followers of the world (the physics) skip objects that did not
   // change since they last looked, instead of recomputing every transform.
@@ -192,6 +206,7 @@ class World {
 
   Services& services_;
   WorldHooks hooks_;
+  std::shared_ptr<WorldAnchor> anchor_;
   std::vector<std::unique_ptr<ObjectRecord>> slots_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> order_;
@@ -209,6 +224,9 @@ class World {
   double now_ = 0;
   uint64_t frame_ = 0;
   bool removals_pending_ = false;
+  bool tearing_down_ = false;
+  // The component whose destroy routine is running, for messages.
+  const Component* destroying_ = nullptr;
 };
 
 }  // namespace zd

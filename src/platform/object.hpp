@@ -4,6 +4,7 @@
 // queries answer defaults and changes do nothing, so stale handles never touch
 // freed memory.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,19 @@ class World;
 class Component;
 class Services;
 
+// What a handle knows of its world. The world empties it when it goes, so a
+// handle that outlives its world (a restart, an engine that was destroyed)
+// reads as missing instead of reaching freed memory, and a world made later
+// at the same address is never mistaken for the old one.
+struct WorldAnchor {
+  World* world = nullptr;
+};
+
 class SceneObject {
  public:
   SceneObject() = default;
-  SceneObject(World* world, uint32_t index, uint32_t generation)
-      : world_(world), index_(index), generation_(generation) {}
+  SceneObject(std::shared_ptr<const WorldAnchor> anchor, uint32_t index, uint32_t generation)
+      : anchor_(std::move(anchor)), index_(index), generation_(generation) {}
 
   bool valid() const;
   explicit operator bool() const { return valid(); }
@@ -82,13 +91,13 @@ class SceneObject {
   // Removes the object after `seconds` of game time.
   void remove_after(double seconds) const;
 
-  World* world() const { return world_; }
+  World* world() const { return anchor_ ? anchor_->world : nullptr; }
   uint32_t index() const { return index_; }
   uint32_t generation() const { return generation_; }
   friend bool operator==(const SceneObject&, const SceneObject&) = default;
 
  private:
-  World* world_ = nullptr;
+  std::shared_ptr<const WorldAnchor> anchor_;
   uint32_t index_ = 0;
   uint32_t generation_ = 0;
 };

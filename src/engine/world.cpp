@@ -7,7 +7,6 @@ namespace zd {
 
 namespace {
 constexpr uint32_t kNone = UINT32_MAX;
-constexpr double kDueEpsilon = 1e-9;
 const std::string kEmptyName;
 }  // namespace
 
@@ -19,7 +18,7 @@ World::~World() {
   // records that are half gone.
   anchor_->world = nullptr;
   // Coroutine frames first: they may hold handles into the objects.
-  sequences_.clear();
+  scheduler_.clear();
   slots_.clear();
 }
 
@@ -203,8 +202,7 @@ void World::clear() {
   const std::vector<uint32_t> order = order_;
   for (uint32_t i : order)
     if (slots_[i]->alive && !slots_[i]->staged) destroy_components_of(i);
-  sequences_.clear();
-  calls_.clear();
+  scheduler_.clear();
   pending_start_.clear();
   components_.clear();
   frame_list_.clear();
@@ -279,11 +277,7 @@ void World::mark_removal(const SceneObject& o) {
 
 void World::remove_after(const SceneObject& o, double seconds) {
   if (!record(o)) return;
-  TimedCall t;
-  t.removal = o;
-  t.due = now_ + seconds;
-  t.seq = next_seq_++;
-  calls_.push_back(std::move(t));
+  scheduler_.call_after(nullptr, {}, seconds, std::nullopt, [this, o] { mark_removal(o); });
 }
 
 void World::destroy_components_of(uint32_t index) {
@@ -317,7 +311,7 @@ void World::process_removals() {
     // components end here too.
     for (uint32_t i : doomed)
       for (Component* c : slots_[i]->components) stop_sequences(*c);
-    std::erase_if(sequences_, [](const auto& s) { return s->cancelled; });
+    scheduler_.drop_stopped();
     for (uint32_t i : doomed) {
       ObjectRecord& r = *slots_[i];
       if (r.parent != kNone && slots_[r.parent]->alive) std::erase(slots_[r.parent]->children, i);
@@ -359,98 +353,18 @@ void World::invoke(Component& c, std::string_view op, double first, std::optiona
     return;
   }
   NoReferences none;
-  TimedCall t;
-  t.component = &c;
-  t.alive = c.alive();
-  t.call = info->bind(Json::array(), none);
-  t.due = now_ + first;
-  t.period = period;
-  t.seq = next_seq_++;
-  calls_.push_back(std::move(t));
+  // The component's liveness token keeps the call from reaching it once gone.
+  scheduler_.call_after(&c, c.alive(), first, period,
+                        [call = info->bind(Json::array(), none), &c] { call(c); });
 }
 
-void World::cancel_invokes(Component& c) {
-  for (auto& t : calls_)
-    if (t.component == &c) t.dead = true;
-}
+void World::cancel_invokes(Component& c) { scheduler_.cancel_calls(&c); }
 
-void World::schedule_wait(RunningSequence& r, double now, uint64_t frame) {
-  const Wait& w = r.sequence.wait();
-  r.due = now + (w.kind == Wait::Kind::Seconds ? w.seconds : 0.0);
-  r.frame = frame;
-}
+void World::start_sequence(Component& c, Sequence s) { scheduler_.start_sequence(&c, c.alive(), std::move(s)); }
 
-void World::start_sequence(Component& c, Sequence s) {
-  if (s.done()) return;
-  auto r = std::make_unique<RunningSequence>();
-  r->component = &c;
-  r->alive = c.alive();
-  r->sequence = std::move(s);
-  schedule_wait(*r, now_, frame_);
-  sequences_.push_back(std::move(r));
-}
+void World::stop_sequences(const Component& c) { scheduler_.stop_sequences(&c); }
 
-void World::stop_sequences(const Component& c) {
-  for (auto& s : sequences_)
-    if (s->component == &c) s->cancelled = true;
-}
-
-void World::run_timers(bool clock_running) {
-  if (!clock_running) return;
-  // Calls due now, each at most once this frame, earliest first.
-  std::vector<size_t> due;
-  for (size_t i = 0; i < calls_.size(); ++i)
-    if (!calls_[i].dead && calls_[i].due <= now_ + kDueEpsilon) due.push_back(i);
-  std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-    return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due
-                                          : calls_[a].seq < calls_[b].seq;
-  });
-  std::vector<uint64_t> due_seqs;
-  for (size_t i : due) due_seqs.push_back(calls_[i].seq);
-  for (uint64_t seq : due_seqs) {
-    // Calls may add calls (and so move the vector): find by sequence number.
-    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const TimedCall& t) { return t.seq == seq; });
-    if (it == calls_.end() || it->dead) continue;
-    if (!it->component) {
-      mark_removal(it->removal);
-      it->dead = true;
-      continue;
-    }
-    if (it->alive.expired()) {
-      it->dead = true;
-      continue;
-    }
-    Component* c = it->component;
-    auto call = it->call;
-    if (it->period)
-      it->due += *it->period;
-    else
-      it->dead = true;
-    call(*c);
-  }
-  std::erase_if(calls_, [](const TimedCall& t) { return t.dead || (t.component && t.alive.expired()); });
-
-  const size_t count = sequences_.size();
-  for (size_t i = 0; i < count && i < sequences_.size(); ++i) {
-    RunningSequence* r = sequences_[i].get();
-    if (r->cancelled || r->alive.expired()) {
-      r->cancelled = true;
-      continue;
-    }
-    const Wait& w = r->sequence.wait();
-    const bool ready = w.kind == Wait::Kind::Frame ? frame_ > r->frame
-                                                   : now_ + kDueEpsilon >= r->due;
-    if (!ready) continue;
-    r->sequence.resume();
-    // The vector may have grown during the step; re-fetch by index.
-    r = sequences_[i].get();
-    if (r->sequence.done())
-      r->cancelled = true;
-    else
-      schedule_wait(*r, now_, frame_);
-  }
-  std::erase_if(sequences_, [](const auto& s) { return s->cancelled; });
-}
+void World::run_timers(bool clock_running) { scheduler_.run(clock_running); }
 
 // --- frame phases --------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #pragma once
-// The objects and components of the running scene, their timed calls and
-// sequences, and the phases of a frame that act on them. Objects live in
-// slots with generations, so a handle to a removed object reads as missing.
+// The objects and components of the running scene and the phases of a frame
+// that act on them; timed calls and sequences are kept by its scheduler.
+// Objects live in slots with generations, so a handle to a removed object
+// reads as missing.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scheduler.hpp"
 #include "platform/component.hpp"
 #include "platform/object.hpp"
 #include "platform/registry.hpp"
@@ -154,10 +156,7 @@ class World {
   void run_frame_routines();
   // The game clock of the running frame; timed calls and sequences count
   // from it.
-  void set_clock(double now, uint64_t frame) {
-    now_ = now;
-    frame_ = frame;
-  }
+  void set_clock(double now, uint64_t frame) { scheduler_.set_clock(now, frame); }
   // Due timed calls, then sequences; nothing runs while the time scale is 0.
   void run_timers(bool clock_running);
 
@@ -170,25 +169,6 @@ class World {
   std::vector<Component*> components_in_scene_order() const;
 
  private:
-  struct TimedCall {
-    Component* component = nullptr;  // null for a delayed removal
-    std::weak_ptr<void> alive;
-    std::function<void(Component&)> call;
-    SceneObject removal;
-    double due = 0;
-    std::optional<double> period;
-    uint64_t seq = 0;
-    bool dead = false;
-  };
-  struct RunningSequence {
-    Component* component = nullptr;
-    std::weak_ptr<void> alive;
-    Sequence sequence;
-    double due = 0;
-    uint64_t frame = 0;
-    bool cancelled = false;
-  };
-
   void free_slot(uint32_t index);
   void refresh_activity(uint32_t index, bool parent_active);
   void create_components_of(uint32_t index);
@@ -197,7 +177,6 @@ class World {
   void collect_subtree(uint32_t index, std::vector<uint32_t>& out) const;
   void stamp_subtree(uint32_t index, uint64_t stamp);
   void stop_sequences_in_subtree(uint32_t index);
-  void schedule_wait(RunningSequence& r, double now, uint64_t frame);
   void deliver(const SceneObject& to, const SceneObject& other,
                void (Component::*fn)(SceneObject));
   // Called before the components are freed: afterwards only their addresses remain.
@@ -216,13 +195,9 @@ class World {
   std::vector<Component*> frame_list_;
   std::vector<Component*> physics_list_;
   std::vector<Component*> pending_start_;
-  std::vector<TimedCall> calls_;
-  std::vector<std::unique_ptr<RunningSequence>> sequences_;
-  uint64_t next_seq_ = 0;
+  Scheduler scheduler_;
   uint64_t change_count_ = 0;
   uint64_t physical_version_ = 0;
-  double now_ = 0;
-  uint64_t frame_ = 0;
   bool removals_pending_ = false;
   bool tearing_down_ = false;
   // The component whose destroy routine is running, for messages.

@@ -1,5 +1,6 @@
-// The engine's own cost: one frame of a scene of 1,000 components against a
-// plain loop over the same objects, and a scene load against parsing alone.
+// The engine's own cost: one frame of a scene of 1,000 and of 10,000
+// components against a plain loop over the same objects, and a scene load
+// against parsing alone.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -60,26 +61,32 @@ struct Fixture {
   std::unique_ptr<Engine> engine;
 };
 
-void BM_EngineFrame1000Components(benchmark::State& state) {
-  Fixture f(1000);
+void engine_frame(benchmark::State& state, int components) {
+  Fixture f(components);
   for (auto _ : state) f.engine->run_frame();
-  state.SetItemsProcessed(state.iterations() * 1000);
+  state.SetItemsProcessed(state.iterations() * components);
 }
+void BM_EngineFrame1000Components(benchmark::State& state) { engine_frame(state, 1000); }
+void BM_EngineFrame10000Components(benchmark::State& state) { engine_frame(state, 10000); }
 BENCHMARK(BM_EngineFrame1000Components);
+BENCHMARK(BM_EngineFrame10000Components);
 
 // The same routine called directly on the same components: the floor the
 // engine's frame is measured against.
-void BM_PlainLoop1000Components(benchmark::State& state) {
-  Fixture f(1000);
+void plain_loop(benchmark::State& state, int components) {
+  Fixture f(components);
   std::vector<Spinner*> spinners;
   for (Component* c : f.engine->world().live_components()) spinners.push_back(static_cast<Spinner*>(c));
   for (auto _ : state) {
     for (Spinner* s : spinners) s->Spinner::on_frame();
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * 1000);
+  state.SetItemsProcessed(state.iterations() * components);
 }
+void BM_PlainLoop1000Components(benchmark::State& state) { plain_loop(state, 1000); }
+void BM_PlainLoop10000Components(benchmark::State& state) { plain_loop(state, 10000); }
 BENCHMARK(BM_PlainLoop1000Components);
+BENCHMARK(BM_PlainLoop10000Components);
 
 void BM_SceneLoad500Objects(benchmark::State& state) {
   Fixture f(500);

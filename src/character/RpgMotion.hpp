@@ -56,37 +56,37 @@ class RpgMotion : public Component {
   // properties; the variants describe what comes before.
   template <class T>
   static void describe_state(TypeBuilder<T>& t) {
-    t.template field<float>("gravity", &T::gravity);
-    t.template field<float>("slopeLimit", &T::slopeLimit);
-    t.template field<float>("fallThreshold", &T::fallThreshold);
-    t.template field<float>("antiBunny", &T::antiBunny);
-    t.template field<bool>("_controllable", &T::_controllable);
-    t.template field<bool>("_running", &T::_running);
-    t.template field<bool>("_grounded", &T::_grounded);
-    t.template field<float>("_speed", &T::_speed);
-    t.template field<bool>("_autorun", &T::_autorun);
-    t.template field<Vec3>("_velocity", &T::_velocity);
-    t.template field<float>("_fall_start", &T::_fall_start);
-    t.template field<float>("_input_x", &T::_input_x);
-    t.template field<float>("_input_y", &T::_input_y);
-    t.template field<float>("_input_s", &T::_input_s);
-    t.template field<float>("_rotation", &T::_rotation);
-    t.template field<Vec3>("_last_position", &T::_last_position);
-    t.template field<float>("_animation_speed", &T::_animation_speed);
-    t.template field<float>("_move_speed", &T::_move_speed);
-    t.template field<Vec3>("_wanted_position", &T::_wanted_position);
-    t.template field<Vec3>("_last_wanted_position", &T::_last_wanted_position);
-    t.template field<float>("_last_distance", &T::_last_distance);
-    t.template field<SceneObject>("_t", &T::_t);
-    t.template field<SceneObject>("_controller", &T::_controller);
-    t.template field<CompRef<SimpleRpgAnimator>>("_animator", &T::_animator);
-    t.template property<bool>("Grounded", &T::get_Grounded, &T::set_Grounded);
-    t.template property<Vec3>("Velocity", &T::get_Velocity, &T::set_Velocity);
+    t.field("gravity", &T::gravity);
+    t.field("slopeLimit", &T::slopeLimit);
+    t.field("fallThreshold", &T::fallThreshold);
+    t.field("antiBunny", &T::antiBunny);
+    t.field("_controllable", &T::_controllable);
+    t.field("_running", &T::_running);
+    t.field("_grounded", &T::_grounded);
+    t.field("_speed", &T::_speed);
+    t.field("_autorun", &T::_autorun);
+    t.field("_velocity", &T::_velocity);
+    t.field("_fall_start", &T::_fall_start);
+    t.field("_input_x", &T::_input_x);
+    t.field("_input_y", &T::_input_y);
+    t.field("_input_s", &T::_input_s);
+    t.field("_rotation", &T::_rotation);
+    t.field("_last_position", &T::_last_position);
+    t.field("_animation_speed", &T::_animation_speed);
+    t.field("_move_speed", &T::_move_speed);
+    t.field("_wanted_position", &T::_wanted_position);
+    t.field("_last_wanted_position", &T::_last_wanted_position);
+    t.field("_last_distance", &T::_last_distance);
+    t.field("_t", &T::_t);
+    t.field("_controller", &T::_controller);
+    t.field("_animator", &T::_animator);
+    t.property("Grounded", &T::get_Grounded, &T::set_Grounded);
+    t.property("Velocity", &T::get_Velocity, &T::set_Velocity);
     T::describe_inputs(t);
-    t.template property<float>("InputS", &T::get_InputS);
-    t.template property<float>("Rotation", &T::get_Rotation);
-    t.template property<float>("FallPosition", &T::get_FallPosition, &T::set_FallPosition);
-    t.template property<bool>("Controllable", &T::get_Controllable, &T::set_Controllable);
+    t.property("InputS", &T::get_InputS);
+    t.property("Rotation", &T::get_Rotation);
+    t.property("FallPosition", &T::get_FallPosition, &T::set_FallPosition);
+    t.property("Controllable", &T::get_Controllable, &T::set_Controllable);
     t.op("FallingDamage", static_cast<void (T::*)(float)>(&T::FallingDamage));
   }
 

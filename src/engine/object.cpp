@@ -147,6 +147,10 @@ CameraPart* SceneObject::camera() const {
   ZD_RECORD_OR(nullptr);
   return part(r->camera);
 }
+LightPart* SceneObject::light() const {
+  ZD_RECORD_OR(nullptr);
+  return part(r->light);
+}
 MoverPart* SceneObject::mover() const {
   ZD_RECORD_OR(nullptr);
   return part(r->mover);

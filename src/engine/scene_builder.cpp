@@ -12,32 +12,35 @@ namespace {
 const std::set<std::string> kObjectMembers = {
     "id",       "name",  "tag",    "layer",  "active", "position",  "rotation", "scale",
     "rect",     "button", "text",  "input",  "slider", "sprite",    "renderer", "collider",
-    "body",     "audio", "video",  "animation", "mover", "camera", "components", "children"};
+    "body",     "audio", "video",  "animation", "mover", "camera", "light", "components", "children"};
 const std::set<std::string> kMeshes = {"box", "sphere", "cylinder", "capsule", "plane"};
 
 std::string quoted(const std::string& s) { return quoted_name(s); }
 
-// Reads the members of a part description with messages that name them.
+// Reads the members of a part description with messages that name them. The
+// location is kept in pieces and joined only for a message.
 class PartReader {
  public:
-  PartReader(const Json& j, std::string where, std::initializer_list<std::string_view> allowed)
-      : j_(j), where_(std::move(where)) {
-    if (!j_.is_object()) throw LoadError(where_ + ": expected an object, got " + describe_json(j_));
+  PartReader(const Json& j, const std::string& where, const char* part,
+             std::initializer_list<std::string_view> allowed)
+      : j_(j), where_(where), part_(part) {
+    if (!j_.is_object()) throw LoadError(prefix() + ": expected an object, got " + describe_json(j_));
     for (auto it = j_.begin(); it != j_.end(); ++it)
       if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-        throw LoadError(where_ + ": unknown member " + quoted(it.key()));
+        throw LoadError(prefix() + ": unknown member " + quoted(it.key()));
   }
   // For an object whose members were checked already.
-  PartReader(const Json& j, std::string where) : j_(j), where_(std::move(where)) {}
+  PartReader(const Json& j, const std::string& where) : j_(j), where_(where) {}
   template <class T>
   T get(const char* member, T fallback) const {
-    if (!j_.contains(member)) return fallback;
+    const auto it = j_.find(member);
+    if (it == j_.end()) return fallback;
     T v = fallback;
     NoReferences none;
     try {
-      Codec<T>::decode(j_[member], v, none);
+      Codec<T>::decode(*it, v, none);
     } catch (const DataError& e) {
-      throw LoadError(where_ + "." + member + ": " + e.what());
+      throw LoadError(prefix() + "." + member + ": " + e.what());
     }
     return v;
   }
@@ -45,8 +48,10 @@ class PartReader {
   bool has(const char* member) const { return j_.contains(member); }
 
  private:
+  std::string prefix() const { return part_ ? where_ + ": " + part_ : where_; }
   const Json& j_;
-  std::string where_;
+  const std::string& where_;
+  const char* part_ = nullptr;
 };
 
 }  // namespace
@@ -138,7 +143,8 @@ LoadedScene SceneBuilder::build_scene(Json scene, const std::filesystem::path& f
     const Json& mats = ctx->scene["materials"];
     if (!mats.is_object()) throw LoadError(where + ": \"materials\" must be an object of materials");
     for (auto it = mats.begin(); it != mats.end(); ++it) {
-      PartReader m(it.value(), where + ": material " + quoted(it.key()), {"color"});
+      const std::string material = "material " + quoted(it.key());
+      PartReader m(it.value(), where, material.c_str(), {"color"});
       auto mat = std::make_shared<Material>();
       mat->name = it.key();
       mat->color = m.get<Color>("color", Color{1, 1, 1, 1});
@@ -241,12 +247,12 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
 void SceneBuilder::apply_parts(const Json& def, ObjectRecord& r, const std::string& where,
                                const SceneContext& ctx) {
   if (def.contains("rect")) {
-    PartReader p(def["rect"], where + ": rect", {"size", "pivot", "world"});
+    PartReader p(def["rect"], where, "rect", {"size", "pivot", "world"});
     r.rect = Rect{p.get<Vec2>("size", Vec2{100, 100}), p.get<Vec2>("pivot", Vec2{0.5f, 0.5f}),
                   p.get<bool>("world", false)};
   }
   if (def.contains("button")) {
-    PartReader p(def["button"], where + ": button", {"interactable", "color", "onClick"});
+    PartReader p(def["button"], where, "button", {"interactable", "color", "onClick"});
     r.button.emplace();
     r.button->interactable = p.get<bool>("interactable", true);
     r.button->color = p.get<Color>("color", Color{1, 1, 1, 1});
@@ -258,20 +264,20 @@ void SceneBuilder::apply_parts(const Json& def, ObjectRecord& r, const std::stri
     r.text = TextLabel{def["text"].get<std::string>()};
   }
   if (def.contains("input")) {
-    PartReader p(def["input"], where + ": input", {"text"});
+    PartReader p(def["input"], where, "input", {"text"});
     r.input = InputField{p.get<std::string>("text", "")};
   }
   if (def.contains("slider")) {
-    PartReader p(def["slider"], where + ": slider", {"min", "max", "value", "fill"});
+    PartReader p(def["slider"], where, "slider", {"min", "max", "value", "fill"});
     r.slider = Slider(p.get<float>("min", 0), p.get<float>("max", 1), p.get<float>("value", 0));
     r.slider->fill = p.get<Color>("fill", Color{1, 1, 1, 1});
   }
   if (def.contains("sprite")) {
-    PartReader p(def["sprite"], where + ": sprite", {"color"});
+    PartReader p(def["sprite"], where, "sprite", {"color"});
     r.sprite = Sprite{p.get<Color>("color", Color{1, 1, 1, 1})};
   }
   if (def.contains("renderer")) {
-    PartReader p(def["renderer"], where + ": renderer", {"mesh", "materials"});
+    PartReader p(def["renderer"], where, "renderer", {"mesh", "materials"});
     const auto mesh = p.get<std::string>("mesh", "box");
     if (!kMeshes.count(mesh)) throw LoadError(where + ": renderer.mesh: unknown mesh " + quoted(mesh));
     std::vector<MaterialRef> mats;
@@ -285,7 +291,7 @@ void SceneBuilder::apply_parts(const Json& def, ObjectRecord& r, const std::stri
     r.renderer->mesh = mesh;
   }
   if (def.contains("collider")) {
-    PartReader p(def["collider"], where + ": collider", {"shape", "size", "radius", "height", "trigger", "center"});
+    PartReader p(def["collider"], where, "collider", {"shape", "size", "radius", "height", "trigger", "center"});
     Collider c;
     const auto shape = p.get<std::string>("shape", "box");
     if (shape == "box") c.shape = ColliderShape::Box;
@@ -300,64 +306,82 @@ void SceneBuilder::apply_parts(const Json& def, ObjectRecord& r, const std::stri
     r.collider = c;
   }
   if (def.contains("body")) {
-    PartReader p(def["body"], where + ": body", {"kinematic", "mass"});
+    PartReader p(def["body"], where, "body", {"kinematic", "mass"});
     r.body = Body{p.get<bool>("kinematic", false), p.get<float>("mass", 1)};
   }
   if (def.contains("audio")) {
-    PartReader p(def["audio"], where + ": audio", {"clip", "length"});
+    PartReader p(def["audio"], where, "audio", {"clip", "length"});
     r.audio.emplace();
     r.audio->clip = p.get<std::string>("clip", "");
     r.audio->length = p.get<float>("length", 0);
     r.audio->output = hooks_.audio_output;
   }
   if (def.contains("video")) {
-    PartReader p(def["video"], where + ": video", {});
+    PartReader p(def["video"], where, "video", {});
     r.video.emplace();
   }
   if (def.contains("animation")) {
-    PartReader p(def["animation"], where + ": animation", {"clips"});
+    PartReader p(def["animation"], where, "animation", {"clips"});
     r.animation = AnimationPart{p.get<std::vector<std::string>>("clips", {})};
   }
   if (def.contains("mover")) {
-    PartReader p(def["mover"], where + ": mover", {"radius", "height", "center"});
+    PartReader p(def["mover"], where, "mover", {"radius", "height", "center"});
     MoverPart m;
     m.radius = p.get<float>("radius", m.radius);
     m.height = p.get<float>("height", m.height);
     m.center = p.get<Vec3>("center", m.center);
     r.mover = m;
   }
+  if (def.contains("light")) {
+    PartReader p(def["light"], where, "light", {"type", "color", "intensity", "range"});
+    LightPart l;
+    const auto type = p.get<std::string>("type", "directional");
+    if (type == "directional") l.type = LightType::Directional;
+    else if (type == "point") l.type = LightType::Point;
+    else throw LoadError(where + ": light.type: unknown light type " + quoted(type) + " (directional or point)");
+    const Vec3 rgb = p.get<Vec3>("color", Vec3{1, 1, 1});
+    l.color = Color{rgb.x, rgb.y, rgb.z, 1};
+    l.intensity = p.get<float>("intensity", l.intensity);
+    l.range = p.get<float>("range", l.range);
+    r.light = l;
+  }
   if (def.contains("camera")) {
-    PartReader p(def["camera"], where + ": camera", {"main", "fov"});
+    PartReader p(def["camera"], where, "camera", {"main", "fov"});
     r.camera = CameraPart{p.get<bool>("main", true), p.get<float>("fov", 60)};
   }
 }
 
 void SceneBuilder::finish(Build& build) {
+  // Locations are spelled out only when something is wrong: on the way to a
+  // good load they would cost more than reading the values.
   for (const PendingComponent& pc : build.components) {
     Scope& scope = *pc.scope;
-    const std::string type = pc.component->type().name;
-    const std::string where = scope.where + ": object " + quoted(pc.object_id) + ": component " + type;
+    const std::string& type = pc.component->type().name;
+    const auto where = [&] { return scope.where + ": object " + quoted(pc.object_id) + ": component " + type; };
+    const Json& def = *pc.def;
+    if (const auto e = def.find("enabled"); e != def.end()) {
+      if (!e->is_boolean()) throw LoadError(where() + ": \"enabled\" must be true or false");
+      pc.component->enabled = e->get<bool>();
+    }
+    const auto fields = def.find("fields");
+    if (fields == def.end()) continue;
+    if (!fields->is_object()) throw LoadError(where() + ": \"fields\" must be an object");
     ScopeResolver resolver(*scope.ids, scope.outer, scope.ctx,
                            [&](const std::string& n) { return prefab(n, scope.ctx); },
                            [&](const std::string& id) { return scene_copy(id, scope.ctx); });
-    const Json& def = *pc.def;
-    if (def.contains("enabled")) {
-      if (!def["enabled"].is_boolean()) throw LoadError(where + ": \"enabled\" must be true or false");
-      pc.component->enabled = def["enabled"].get<bool>();
-    }
-    if (!def.contains("fields")) continue;
-    if (!def["fields"].is_object()) throw LoadError(where + ": \"fields\" must be an object");
-    for (auto it = def["fields"].begin(); it != def["fields"].end(); ++it) {
+    for (auto it = fields->begin(); it != fields->end(); ++it) {
       const FieldInfo* f = pc.component->type().field(it.key());
-      const std::string fwhere = scope.where + ": object " + quoted(pc.object_id) + ": field " + type + "." + it.key();
-      if (!f) throw LoadError(fwhere + ": " + type + " has no such field");
-      if (!f->set || !f->writable) throw LoadError(fwhere + ": read-only");
+      const auto fwhere = [&] {
+        return scope.where + ": object " + quoted(pc.object_id) + ": field " + type + "." + it.key();
+      };
+      if (!f) throw LoadError(fwhere() + ": " + type + " has no such field");
+      if (!f->set || !f->writable) throw LoadError(fwhere() + ": read-only");
       try {
         f->set(*pc.component, it.value(), resolver);
       } catch (const DataError& e) {
-        throw LoadError(fwhere + ": " + e.what());
+        throw LoadError(fwhere() + ": " + e.what());
       } catch (const LoadError& e) {
-        throw LoadError(fwhere + ": " + e.what());
+        throw LoadError(fwhere() + ": " + e.what());
       }
     }
   }

@@ -49,6 +49,7 @@ struct ObjectRecord {
   std::optional<Collider> collider;
   std::optional<Body> body;
   std::optional<CameraPart> camera;
+  std::optional<LightPart> light;
   std::optional<MoverPart> mover;
   std::optional<AnimationPart> animation;
   std::optional<VideoPart> video;

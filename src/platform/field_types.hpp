@@ -23,6 +23,7 @@ template <> inline AudioSource* part_of<AudioSource>(const SceneObject& o) { ret
 template <> inline VideoPart* part_of<VideoPart>(const SceneObject& o) { return o.video(); }
 template <> inline AnimationPart* part_of<AnimationPart>(const SceneObject& o) { return o.animation(); }
 template <> inline CameraPart* part_of<CameraPart>(const SceneObject& o) { return o.camera(); }
+template <> inline LightPart* part_of<LightPart>(const SceneObject& o) { return o.light(); }
 template <> inline Collider* part_of<Collider>(const SceneObject& o) { return o.collider(); }
 
 // A reference to a part (button, label, slider, ...) on a scene object. It

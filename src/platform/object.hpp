@@ -73,6 +73,7 @@ class SceneObject {
   Collider* collider() const;
   Body* body() const;
   CameraPart* camera() const;
+  LightPart* light() const;
   MoverPart* mover() const;
   AnimationPart* animation() const;
   VideoPart* video() const;

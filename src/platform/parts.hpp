@@ -61,6 +61,17 @@ struct Body {
   float mass = 1.0f;
 };
 
+enum class LightType { Directional, Point };
+
+// Shines while its object is active; the first active directional light is
+// the sun.
+struct LightPart {
+  LightType type = LightType::Directional;
+  Color color{1, 1, 1, 1};
+  float intensity = 1.0f;
+  float range = 10.0f;  // point lights only
+};
+
 struct CameraPart {
   bool main = true;
   float fov = 60.0f;

@@ -8,6 +8,7 @@
 //     t.op("AddScore", &GameController::AddScore);
 //   }
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -216,6 +217,7 @@ template <> struct PartName<AudioSource> { static constexpr const char* value = 
 template <> struct PartName<VideoPart> { static constexpr const char* value = "video"; };
 template <> struct PartName<AnimationPart> { static constexpr const char* value = "animation"; };
 template <> struct PartName<CameraPart> { static constexpr const char* value = "camera"; };
+template <> struct PartName<LightPart> { static constexpr const char* value = "light"; };
 template <> struct PartName<Collider> { static constexpr const char* value = "collider"; };
 
 template <class P>
@@ -336,6 +338,13 @@ std::string field_kind() {
   return KindOf<V>::name();
 }
 
+// Whether scene data has a form for values of this type.
+template <class V>
+concept HasCodec = requires(const Json& j, V& v, const V& cv, Resolver& r) {
+  Codec<V>::decode(j, v, r);
+  { Codec<V>::encode(cv, r) } -> std::convertible_to<Json>;
+};
+
 template <class T>
 class TypeBuilder {
  public:
@@ -357,17 +366,23 @@ class TypeBuilder {
     return *this;
   }
 
-  template <class V>
-  TypeBuilder& field(std::string name, V T::*member) {
+  // `C` is the component or one of its bases, so inherited fields register
+  // as they are.
+  template <class V, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& field(std::string name, V C::*member) {
+    static_assert(HasCodec<V>,
+                  "this field's type has no scene-data form: give it a Codec specialisation "
+                  "(platform/registry.hpp) or leave it out of describe()");
     FieldInfo f;
     f.name = std::move(name);
     f.kind = field_kind<V>();
     last_is_op_ = false;
     f.set = [member](Component& c, const Json& j, Resolver& r) {
-      Codec<V>::decode(j, static_cast<T&>(c).*member, r);
+      Codec<V>::decode(j, static_cast<C&>(static_cast<T&>(c)).*member, r);
     };
     f.get = [member](const Component& c, Resolver& r) {
-      return Codec<V>::encode(static_cast<const T&>(c).*member, r);
+      return Codec<V>::encode(static_cast<const C&>(static_cast<const T&>(c)).*member, r);
     };
     f.normalize = normalizer<V>();
     info_.fields.push_back(std::move(f));
@@ -375,8 +390,12 @@ class TypeBuilder {
   }
 
   // A property: read through a getter, written through a setter when given.
-  template <class V>
-  TypeBuilder& property(std::string name, V (T::*getter)() const, void (T::*setter)(V) = nullptr) {
+  template <class V, class G, class S = T>
+    requires std::is_base_of_v<G, T> && std::is_base_of_v<S, T>
+  TypeBuilder& property(std::string name, V (G::*getter)() const, void (S::*setter)(V) = nullptr) {
+    static_assert(HasCodec<std::decay_t<V>>,
+                  "this property's type has no scene-data form: give it a Codec specialisation "
+                  "(platform/registry.hpp) or leave it out of describe()");
     FieldInfo f;
     f.name = std::move(name);
     f.kind = field_kind<std::decay_t<V>>();
@@ -387,10 +406,10 @@ class TypeBuilder {
       f.set = [setter](Component& c, const Json& j, Resolver& r) {
         std::decay_t<V> v{};
         Codec<std::decay_t<V>>::decode(j, v, r);
-        (static_cast<T&>(c).*setter)(v);
+        (static_cast<S&>(static_cast<T&>(c)).*setter)(v);
       };
     f.get = [getter](const Component& c, Resolver& r) {
-      return Codec<std::decay_t<V>>::encode((static_cast<const T&>(c).*getter)(), r);
+      return Codec<std::decay_t<V>>::encode((static_cast<const G&>(static_cast<const T&>(c)).*getter)(), r);
     };
     f.normalize = normalizer<std::decay_t<V>>();
     info_.fields.push_back(std::move(f));
@@ -398,21 +417,25 @@ class TypeBuilder {
   }
 
   // A public operation: scene bindings, scenario calls and delayed calls.
-  template <class R, class... A>
-  TypeBuilder& op(std::string name, R (T::*fn)(A...)) {
+  template <class R, class C, class... A>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& op(std::string name, R (C::*fn)(A...)) {
     return add_op(std::move(name), true, fn);
   }
-  template <class R, class... A>
-  TypeBuilder& op(std::string name, R (T::*fn)(A...) const) {
+  template <class R, class C, class... A>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& op(std::string name, R (C::*fn)(A...) const) {
     return add_op(std::move(name), true, fn);
   }
   // An operation for scenario calls and delayed calls by name only.
-  template <class R, class... A>
-  TypeBuilder& internal_op(std::string name, R (T::*fn)(A...)) {
+  template <class R, class C, class... A>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& internal_op(std::string name, R (C::*fn)(A...)) {
     return add_op(std::move(name), false, fn);
   }
-  template <class R, class... A>
-  TypeBuilder& internal_op(std::string name, R (T::*fn)(A...) const) {
+  template <class R, class C, class... A>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& internal_op(std::string name, R (C::*fn)(A...) const) {
     return add_op(std::move(name), false, fn);
   }
 
@@ -428,12 +451,12 @@ class TypeBuilder {
 
   template <class Fn>
   struct Arity;
-  template <class R, class... A>
-  struct Arity<R (T::*)(A...)> {
+  template <class R, class C, class... A>
+  struct Arity<R (C::*)(A...)> {
     using Args = std::tuple<std::decay_t<A>...>;
   };
-  template <class R, class... A>
-  struct Arity<R (T::*)(A...) const> {
+  template <class R, class C, class... A>
+  struct Arity<R (C::*)(A...) const> {
     using Args = std::tuple<std::decay_t<A>...>;
   };
 
@@ -479,8 +502,11 @@ class TypeBuilder {
 // Every component type the game knows, by its scene-data name.
 class TypeRegistry {
  public:
+  // A name names one type: registering it again is a mistake in the
+  // registration code, refused rather than letting the later one win.
   template <class T>
   void add(const std::string& name) {
+    if (types_.count(name)) throw std::logic_error("component type \"" + name + "\" is registered twice");
     TypeInfo info;
     info.name = name;
     info.create = [] { return std::make_unique<T>(); };

@@ -117,7 +117,7 @@ TEST_F(CarDriving, WheelsRollOverTriggerZonesAsIfTheyWereNotThere) {
 
 TEST_F(CarDriving, BodyCollisionsStillReachTheCar) {
   // The chassis is the car's own body: a wall ahead stops it and is heard.
-  types.add<physics_test::Listener>("Listener");
+  // (The physics fixture registers the listener already.)
   Json c = car({0, 0.7f, 0});
   c["components"].push_back(physics_test::listener());
   start({floor(), obj("wall", {0, 1, 15}, {{"collider", box({10, 2, 1})}}), c});

@@ -79,17 +79,17 @@ Vec3 SceneObject::local_scale() const {
 void SceneObject::set_local_position(Vec3 p) const {
   ZD_RECORD_OR();
   r->position = p;
-  world_->note_change(index_);
+  w->note_change(index_);
 }
 void SceneObject::set_local_rotation(Quat q) const {
   ZD_RECORD_OR();
   r->rotation = q;
-  world_->note_change(index_);
+  w->note_change(index_);
 }
 void SceneObject::set_local_scale(Vec3 s) const {
   ZD_RECORD_OR();
   r->scale = s;
-  world_->note_change(index_);
+  w->note_change(index_);
 }
 
 SceneObject SceneObject::parent() const {

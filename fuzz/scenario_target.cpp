@@ -3,7 +3,6 @@
 #include "targets.hpp"
 
 #include "app/components.hpp"
-#include "app/runner_extensions.hpp"
 #include "app/scenario_runner.hpp"
 #include "engine/json_limits.hpp"
 
@@ -37,11 +36,6 @@ int scenario(const uint8_t* data, size_t size) {
     register_all_components(r);
     return r;
   }();
-  static const RunnerExtensions ext = [] {
-    RunnerExtensions e;
-    add_platform_runner_steps(e);
-    return e;
-  }();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     if (only_slow(parse_json_bounded(text, "input"))) return 0;
@@ -52,10 +46,11 @@ int scenario(const uint8_t* data, size_t size) {
   write_file(file, text);
   RunnerOptions options;
   options.default_game = ZD_GAME_DIR;
-  options.extensions = &ext;
   // A scenario without a seed or clock would read the machine's: fixed, so
   // an input replays the same way.
   options.seed = 1;
+  // Unplayable files come back as results with their error; only a crash,
+  // a sanitizer report or an escaping exception is a finding.
   run_expecting<ScenarioError, LoadError>([&] { run_scenario(file, types, options); });
   return 0;
 }

@@ -8,63 +8,8 @@
 #include "engine/data_limits.hpp"
 #include "engine/headless_kit.hpp"
 #include "engine/sqlite_store.hpp"
-#include "engine/world_hash.hpp"
 
 namespace zd {
-
-int run_scenarios_command(const std::vector<std::filesystem::path>& paths, bool json,
-                          const RunnerOptions& options, const TypeRegistry& types, std::ostream& out,
-                          std::ostream& err) {
-  std::vector<ScenarioResult> results;
-  for (const auto& p : paths)
-    if (!std::filesystem::exists(p)) {
-      err << "error: " << p.string() << ": no such file or folder\n";
-      return 2;
-    }
-  const auto files = collect_scenarios(paths);
-  for (const auto& f : files) {
-    try {
-      results.push_back(run_scenario(f, types, options));
-    } catch (const ScenarioError& e) {
-      // The lines of the scenarios played so far are out already.
-      if (json) out << Json{{"error", e.what()}}.dump(2) << '\n';
-      else err << "error: " << e.what() << '\n';
-      return 2;
-    } catch (const std::exception& e) {
-      // What the runner's own checks let through still names its file.
-      const std::string message = f.string() + ": internal error: " + e.what();
-      if (json) out << Json{{"error", message}}.dump(2) << '\n';
-      else err << "error: " << message << '\n';
-      return 2;
-    }
-    if (!json) {
-      const auto& r = results.back();
-      out << (r.passed() ? "PASS " : "FAIL ") << r.name << '\n';
-      for (const auto& f2 : r.failures)
-        out << "    step " << f2.step << ": " << f2.check << ": wanted " << f2.wanted << ", found " << f2.found << '\n';
-      if (r.hash) out << "HASH " << r.name << ": " << hash_hex(*r.hash) << '\n';
-      if (!r.passed()) err << r.name << ": seed " << r.seed << " (replay with --seed " << r.seed << ")\n";
-    }
-  }
-  size_t passed = 0;
-  for (const auto& r : results) passed += r.passed();
-  const size_t failed = results.size() - passed;
-  if (json) {
-    Json doc = {{"passed", passed}, {"failed", failed}, {"scenarios", Json::array()}};
-    for (const auto& r : results) {
-      Json fs = Json::array();
-      for (const auto& f : r.failures)
-        fs.push_back({{"step", f.step}, {"check", f.check}, {"wanted", f.wanted}, {"found", f.found}});
-      Json entry = {{"name", r.name}, {"file", r.file.string()}, {"passed", r.passed()}, {"failures", fs}, {"seed", r.seed}};
-      if (r.hash) entry["hash"] = hash_hex(*r.hash);
-      doc["scenarios"].push_back(std::move(entry));
-    }
-    out << doc.dump(2) << '\n';
-  } else {
-    out << passed << " passed, " << failed << " failed\n";
-  }
-  return failed ? 1 : 0;
-}
 
 namespace {
 // Scene names that the scene's own load bindings use.

@@ -11,7 +11,7 @@
 #include "app/map_command.hpp"
 #include "app/play_command.hpp"
 #include "app/types_command.hpp"
-#include "app/runner_extensions.hpp"
+#include "app/runner_command.hpp"
 #include "engine/sqlite_store.hpp"
 
 int main(int argc, char** argv) {
@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
   bool hash = false;
   scenario->add_option("--seed", seed, "fix every random source (overrides the scenarios' own seeds)");
   scenario->add_flag("--hash", hash, "print a digest of the world at the end of each scenario");
+  zd::ScenarioCommand scenario_command;
+  scenario->add_option("--filter", scenario_command.filter, "play only scenarios whose name or file name has this text");
+  scenario->add_flag("--list", scenario_command.list, "name the scenarios that would play, and play none");
+  scenario->add_flag("--trace", scenario_command.trace, "print each step as it runs, with the frame and game time");
+  auto* steps = app.add_subcommand("steps", "list every scenario step, check and member with its arguments");
 
   auto* check = app.add_subcommand("check", "load every scene of a game folder and report data errors");
   check->add_option("--game", game, "the game folder");
@@ -86,6 +91,7 @@ int main(int argc, char** argv) {
   // Anything the commands' own checks let through ends as an error with the
   // runner's error exit, never as an abort.
   try {
+    if (*steps) return zd::list_vocabulary_command(zd::standard_vocabulary(), std::cout);
     if (*fmt) {
       std::vector<std::filesystem::path> files(fmt_paths.begin(), fmt_paths.end());
       return zd::fmt_command(files, fmt_check, std::cout, std::cerr);
@@ -94,15 +100,14 @@ int main(int argc, char** argv) {
     zd::TypeRegistry types;
     zd::register_all_components(types);
     if (*scenario) {
-      zd::RunnerExtensions ext;
-      zd::add_platform_runner_steps(ext);
+      scenario_command.json = json;
       zd::RunnerOptions options;
       options.default_game = game;
-      options.extensions = &ext;
       options.seed = seed;
       options.hash = hash;
+      options.interrupted = zd::interrupt_flag();
       std::vector<std::filesystem::path> files(paths.begin(), paths.end());
-      return zd::run_scenarios_command(files, json, options, types, std::cout, std::cerr);
+      return zd::run_scenarios_command(files, scenario_command, options, types, std::cout, std::cerr);
     }
     if (*types_cmd)
       return zd::types_command(types, type_name.empty() ? std::nullopt : std::optional<std::string>(type_name),

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "app/cli.hpp"
-#include "app/runner_extensions.hpp"
 #include "app/scenario_runner.hpp"
 #include "player/desktop_kit.hpp"
 #include "player/frame_bench.hpp"
@@ -41,25 +40,21 @@ bool is_plain_file_name(const std::string& name) {
 
 int play_script(const PlayOptions& o, Player& player, const TypeRegistry& types, std::ostream& out,
                 std::ostream& err) {
-  RunnerExtensions ext;
-  add_platform_runner_steps(ext);
-  ext.steps["screenshot"] = [&](ScenarioSession& s, const Json& v) {
-    if (!v.is_string() || !is_plain_file_name(v.get<std::string>()))
-      s.error("a screenshot's name must be a plain file name, not " + v.dump());
+  RunnerOptions options;
+  options.default_game = o.game;
+  options.hooks.on_screenshot = [&](ScenarioSession& s, const std::string& name) {
+    if (!is_plain_file_name(name)) s.error("a screenshot's name must be a plain file name, not \"" + name + "\"");
     SDL_PumpEvents();
     player.draw(s.engine());
     const Picture picture = player.capture();
     player.present();
-    const auto file = o.shots / (v.get<std::string>() + ".png");
+    const auto file = o.shots / (name + ".png");
     try {
       write_png(file, picture);
     } catch (const PngError& e) {
       s.error(e.what());
     }
   };
-  RunnerOptions options;
-  options.default_game = o.game;
-  options.extensions = &ext;
   return run_scenarios_command({o.script}, false, options, types, out, err);
 }
 

@@ -1,157 +1,111 @@
-#include "app/runner_media.hpp"
-
-#include <algorithm>
-#include <optional>
-
+// Input, video, music and the audio spectrum as a scenario scripts and
+// checks them.
+#include "app/runner_common.hpp"
 #include "engine/devices.hpp"
 
 namespace zd {
 
 namespace {
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// Members of a step or check object, each known, else the scenario is wrong.
-void only(ScenarioSession& s, const Json& j, const std::string& what, std::initializer_list<const char*> names) {
-  if (!j.is_object()) s.error(what + " must be an object");
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (std::none_of(names.begin(), names.end(), [&](const char* n) { return it.key() == n; }))
-      s.error(what + ": unknown member " + quoted(it.key()));
-}
-
-double number(ScenarioSession& s, const Json& j, const std::string& what) {
-  if (!j.is_number()) s.error(what + " must be a number");
-  return j.get<double>();
-}
-
-std::string text(ScenarioSession& s, const Json& j, const std::string& what) {
-  if (!j.is_string()) s.error(what + " must be a text");
-  return j.get<std::string>();
-}
-
-Vec2 vec2(ScenarioSession& s, const Json& j, const std::string& what) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-    s.error(what + " must be [x, y]");
-  return {j[0].get<float>(), j[1].get<float>()};
-}
-
-// The object a step names; a missing one fails the step's check and the
-// scenario goes on.
-SceneObject target(ScenarioSession& s, const Json& v, const std::string& step) {
-  const std::string sel = text(s, v.contains("target") ? v["target"] : Json(), step + ".target");
-  SceneObject o = s.select(sel);
-  if (!o) s.fail(step, "an object " + sel, "none");
-  return o;
-}
-
-TouchPhase touch_phase(ScenarioSession& s, const Json& j) {
+TouchPhase touch_phase(const Arg& a) {
   static const std::pair<const char*, TouchPhase> phases[] = {{"began", TouchPhase::Began},
                                                               {"moved", TouchPhase::Moved},
                                                               {"stationary", TouchPhase::Stationary},
                                                               {"ended", TouchPhase::Ended},
                                                               {"canceled", TouchPhase::Canceled}};
-  const std::string name = text(s, j, "input.touches.phase");
+  const std::string name = a.text();
   for (const auto& [n, p] : phases)
     if (name == n) return p;
-  s.error("input.touches.phase must be began, moved, stationary, ended or canceled, not " + quoted(name));
+  a.error("must be began, moved, stationary, ended or canceled, not " + quoted_name(name) +
+          did_you_mean(name, {"began", "moved", "stationary", "ended", "canceled"}));
 }
 
-InputState input_state(ScenarioSession& s, const Json& v) {
-  only(s, v, "input", {"axes", "held", "down", "mouse", "touches"});
+InputState input_state(const Arg& a) {
+  a.object({"axes", "held", "down", "mouse", "touches"});
   InputState state;
-  if (v.contains("axes")) {
-    if (!v["axes"].is_object()) s.error("input.axes must map axis names to numbers");
-    for (auto it = v["axes"].begin(); it != v["axes"].end(); ++it) {
-      if (!SimInput::is_axis(it.key())) s.error("input.axes: no axis named " + quoted(it.key()));
-      state.axes[it.key()] = static_cast<float>(number(s, it.value(), "input.axes." + it.key()));
-    }
-  }
-  for (const char* list : {"held", "down"}) {
-    if (!v.contains(list)) continue;
-    if (!v[list].is_array()) s.error(std::string("input.") + list + " must be a list of key and button names");
-    auto& into = list[0] == 'h' ? state.held : state.down;
-    for (const auto& k : v[list]) into.insert(text(s, k, std::string("input.") + list));
-  }
-  if (v.contains("mouse")) state.mouse = vec2(s, v["mouse"], "input.mouse");
-  if (v.contains("touches")) {
-    if (!v["touches"].is_array()) s.error("input.touches must be a list of touches");
-    for (const auto& t : v["touches"]) {
-      only(s, t, "input.touches", {"phase", "position", "delta"});
+  if (auto axes = a.get("axes"))
+    axes->each_member([&](const std::string& axis, const Arg& value) {
+      if (!SimInput::is_axis(axis)) value.error("no axis named " + quoted_name(axis));
+      state.axes[axis] = static_cast<float>(value.number());
+    });
+  if (auto held = a.get("held"))
+    for (auto& k : held->texts()) state.held.insert(k);
+  if (auto down = a.get("down"))
+    for (auto& k : down->texts()) state.down.insert(k);
+  if (auto mouse = a.get("mouse")) state.mouse = mouse->vec2();
+  if (auto touches = a.get("touches"))
+    touches->each_item([&](const Arg& t) {
+      t.object({"phase", "position", "delta"});
       Touch touch;
-      touch.phase = touch_phase(s, t.contains("phase") ? t["phase"] : Json());
-      if (t.contains("position")) touch.position = vec2(s, t["position"], "input.touches.position");
-      if (t.contains("delta")) touch.delta = vec2(s, t["delta"], "input.touches.delta");
+      touch.phase = touch_phase(t["phase"]);
+      if (auto p = t.get("position")) touch.position = p->vec2();
+      if (auto d = t.get("delta")) touch.delta = d->vec2();
       state.touches.push_back(touch);
-    }
-  }
+    });
   return state;
 }
 
-void video_step(ScenarioSession& s, const Json& v) {
-  only(s, v, "video", {"target", "event", "message"});
-  const std::string event = text(s, v.contains("event") ? v["event"] : Json(), "video.event");
+void video_step(ScenarioSession& s, const Arg& a) {
+  a.object({"target", "event", "message"});
+  const Arg ev = a["event"];
+  const std::string event = ev.text();
   VideoReport what;
   if (event == "prepared") what = VideoReport::Prepared;
   else if (event == "finished") what = VideoReport::Finished;
   else if (event == "error") what = VideoReport::Error;
-  else s.error("video.event must be prepared, finished or error, not " + quoted(event));
-  if (v.contains("message") && what != VideoReport::Error) s.error("video.message belongs to the error event");
-  const std::string message = v.contains("message") ? text(s, v["message"], "video.message") : "";
-  SceneObject o = target(s, v, "video");
+  else ev.error("must be prepared, finished or error, not " + quoted_name(event));
+  if (a.has("message") && what != VideoReport::Error) a["message"].error("belongs to the error event");
+  const std::string message = a.has("message") ? a["message"].text() : "";
+  SceneObject o = s.target(a["target"], "video");
   if (!o) return;
-  if (!o.video()) return s.fail("video", "a video player on " + v["target"].get<std::string>(), "none");
+  if (!o.video()) return s.fail("video", "a video player on " + a["target"].text(), "none");
   s.engine().devices().video.report(o, what, message);
 }
 
-void music_step(ScenarioSession& s, const Json& v) {
-  only(s, v, "music", {"track", "clip", "position", "length"});
-  if (!v.contains("track") || !v["track"].is_number_integer()) s.error("music.track must be a whole number");
-  const int64_t track = v["track"].get<int64_t>();
-  if (track < INT32_MIN || track > INT32_MAX) s.error("music.track lies outside the 32-bit range");
-  const std::string clip = v.contains("clip") ? text(s, v["clip"], "music.clip") : "";
-  const double position = v.contains("position") ? number(s, v["position"], "music.position") : 0;
-  const double length = v.contains("length") ? number(s, v["length"], "music.length") : 0;
-  s.engine().devices().music.set_state(static_cast<int32_t>(track), clip, static_cast<float>(position),
-                                       static_cast<float>(length));
+void music_step(ScenarioSession& s, const Arg& a) {
+  a.object({"track", "clip", "position", "length"});
+  const int32_t track = a["track"].int32();
+  const std::string clip = a.has("clip") ? a["clip"].text() : "";
+  const double position = a.has("position") ? a["position"].number() : 0;
+  const double length = a.has("length") ? a["length"].number() : 0;
+  s.engine().devices().music.set_state(track, clip, static_cast<float>(position), static_cast<float>(length));
 }
 
-void spectrum_step(ScenarioSession& s, const Json& v) {
-  only(s, v, "spectrum", {"target", "samples"});
-  const Json samples = v.contains("samples") ? v["samples"] : Json();
+void spectrum_step(ScenarioSession& s, const Arg& a) {
+  a.object({"target", "samples"});
+  const Arg samples = a["samples"];
   SimSpectrum::Samples values{};
-  if (!samples.is_array() || samples.size() != values.size())
-    s.error("spectrum.samples must be a list of " + std::to_string(values.size()) + " numbers");
-  for (size_t i = 0; i < values.size(); ++i)
-    values[i] = static_cast<float>(number(s, samples[i], "spectrum.samples"));
-  SceneObject o = target(s, v, "spectrum");
+  if (!samples.raw().is_array() || samples.raw().size() != values.size())
+    samples.error("must be a list of " + std::to_string(values.size()) + " numbers");
+  size_t i = 0;
+  samples.each_item([&](const Arg& x) { values[i++] = static_cast<float>(x.number()); });
+  SceneObject o = s.target(a["target"], "spectrum");
   if (!o) return;
-  if (!o.audio()) return s.fail("spectrum", "an audio source on " + v["target"].get<std::string>(), "none");
+  if (!o.audio()) return s.fail("spectrum", "an audio source on " + a["target"].text(), "none");
   s.engine().devices().spectrum.set_samples(o, values);
 }
 
 // Checks of one object each: {"SEL": {"member": VALUE, ...}}, any subset of
 // the members that `read` reports.
 template <class Read>
-void per_object(ScenarioSession& s, const Json& v, const std::string& name, Read&& read) {
-  if (!v.is_object()) s.error("expect." + name + " must map selectors to checks");
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    const std::string check = name + " " + it.key();
-    if (!it.value().is_object()) s.error("expect." + name + "." + it.key() + " must be an object");
-    SceneObject o = s.select(it.key());
-    if (!o) {
-      s.fail(check, it.value(), "no such object");
-      continue;
-    }
+void per_object(ScenarioSession& s, const Arg& a, const std::string& name, Read&& read) {
+  each_object(s, a, name, [&](const std::string& check, SceneObject o, const Arg& want) {
+    want.map();
     const std::optional<Json> found = read(o);
-    if (!found) {
-      s.fail(check, it.value(), "no " + name + " part on the object");
-      continue;
-    }
-    for (auto m = it.value().begin(); m != it.value().end(); ++m) {
-      if (!found->contains(m.key())) s.error("expect." + name + " has no member " + quoted(m.key()));
-      if (!s.same(m.value(), (*found)[m.key()])) s.fail(check + "." + m.key(), m.value(), (*found)[m.key()]);
-    }
-  }
+    if (!found) return s.fail(check, want.json(), "no " + name + " part on the object");
+    want.each_member([&](const std::string& m, const Arg& value) {
+      if (!found->contains(m)) {
+        std::vector<std::string> known;
+        for (auto it = found->begin(); it != found->end(); ++it) known.push_back(it.key());
+        value.error("not a member this check reads" + did_you_mean(m, known));
+      }
+      const Json& f = (*found)[m];
+      if (f.is_string()) value.text();
+      else if (f.is_boolean()) value.boolean();
+      else if (f.is_number()) value.number();
+      if (!s.same(value.json(), f)) s.fail(check + "." + m, value.json(), f);
+    });
+  });
 }
 
 std::optional<Json> animation_of(SceneObject o) {
@@ -171,27 +125,37 @@ std::optional<Json> video_of(SceneObject o) {
 
 }  // namespace
 
-void add_media_runner_steps(RunnerExtensions& ext) {
-  ext.steps["input"] = [](ScenarioSession& s, const Json& v) { s.engine().devices().input.set_state(input_state(s, v)); };
-  ext.steps["video"] = video_step;
-  ext.steps["music"] = music_step;
-  ext.steps["spectrum"] = spectrum_step;
+void add_media_runner_steps(Vocabulary& v) {
+  v.member("screen", "[WIDTH, HEIGHT]", "the simulated screen in pixels (default 1280 x 720)", MemberPhase::Platform,
+           [](ScenarioSession&, const Arg& a) {
+             const Vec2 size = a.vec2();
+             if (!(size.x >= 1) || !(size.y >= 1) || size.x > 100000 || size.y > 100000)
+               a.error("must be a width and a height from 1 to 100000 pixels");
+           });
+  // The screen size holds for every engine of the scenario.
+  v.started([](ScenarioSession& s, Engine& e) {
+    if (auto sc = s.member("screen")) {
+      const Vec2 size = sc->vec2();
+      e.devices().input.set_screen(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+  });
 
-  ext.expects["animation"] = [](ScenarioSession& s, const Json& v) { per_object(s, v, "animation", animation_of); };
-  ext.expects["video"] = [](ScenarioSession& s, const Json& v) { per_object(s, v, "video", video_of); };
-  ext.expects["cursor_locked"] = [](ScenarioSession& s, const Json& v) {
-    if (!v.is_boolean()) s.error("expect.cursor_locked must be true or false");
+  v.step("input", "{\"axes\", \"held\", \"down\", \"mouse\", \"touches\"}", "replaces the whole held input state",
+         [](ScenarioSession& s, const Arg& a) { s.engine().devices().input.set_state(input_state(a)); });
+  v.step("video", "{\"target\": SEL, \"event\": \"prepared\"|\"finished\"|\"error\", \"message\": TEXT}",
+         "the platform video player reports an event", video_step);
+  v.step("music", "{\"track\": N, \"clip\": TEXT, \"position\": S, \"length\": S}",
+         "the music playlist's state until the next music step", music_step);
+  v.step("spectrum", "{\"target\": SEL, \"samples\": [64 numbers]}", "the spectrum the audio source reports from now on",
+         spectrum_step);
+
+  v.check("animation", "{\"SEL\": {\"clip\", \"speed\", \"fades\"}}", "the playing clip, its speed and cross-fades started",
+          [](ScenarioSession& s, const Arg& a) { per_object(s, a, "animation", animation_of); });
+  v.check("video", "{\"SEL\": {\"url\", \"playing\"}}", "a video player's address and state",
+          [](ScenarioSession& s, const Arg& a) { per_object(s, a, "video", video_of); });
+  v.check("cursor_locked", "BOOL", "the cursor-lock state", [](ScenarioSession& s, const Arg& a) {
     const bool locked = s.engine().devices().input.cursor_locked();
-    if (locked != v.get<bool>()) s.fail("cursor_locked", v, locked);
-  };
-
-  // The scenario's screen size; the runner has checked its form.
-  ext.started.push_back([](ScenarioSession& s, Engine& e) {
-    const Json& sc = s.scenario();
-    if (!sc.contains("screen")) return;
-    const int w = sc["screen"][0].get<int>(), h = sc["screen"][1].get<int>();
-    if (w <= 0 || h <= 0) s.error("\"screen\" must be a width and a height above 0");
-    e.devices().input.set_screen(w, h);
+    if (locked != a.boolean()) s.fail("cursor_locked", a.json(), locked);
   });
 }
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/cli.hpp"
-#include "app/runner_ads.hpp"
+#include "app/runner_vocabulary.hpp"
 #include "platform/ads.hpp"
 #include "platform/android.hpp"
 #include "platform/browser.hpp"
@@ -74,7 +74,6 @@ class RunnerAdsTest : public ::testing::Test {
  protected:
   RunnerAdsTest() {
     types.add<AdsProbe>("AdsProbe");
-    add_ads_runner_steps(ext);
     game.add_scene("main", {{"objects", {{{"name", "probe"}, {"components", {{{"type", "AdsProbe"}}}}}}}});
   }
   int run(const Json& scenario) {
@@ -87,7 +86,6 @@ class RunnerAdsTest : public ::testing::Test {
     err.str("");
     RunnerOptions options;
     options.default_game = game.dir();
-    options.extensions = &ext;
     return run_scenarios_command({path}, false, options, types, out, err);
   }
   static Json call(const std::string& op, Json args = Json::array()) {
@@ -96,7 +94,6 @@ class RunnerAdsTest : public ::testing::Test {
   static Json expect(Json e) { return {{"expect", std::move(e)}}; }
 
   TypeRegistry types;
-  RunnerExtensions ext;
   testing::TestGame game;
   std::ostringstream out, err;
 };
@@ -210,27 +207,27 @@ TEST_F(RunnerAdsTest, MalformedStepsChecksAndDevicesStopTheScenario) {
   };
   const auto with_step = [](Json step) { return Json{{"steps", {{{"load", "main"}}, std::move(step)}}}; };
   const std::vector<Case> cases = {
-      {with_step({{"ad", {{"load", "R"}, {"close", "R"}}}}), "ad needs exactly one of"},
-      {with_step({{"ad", Json::object()}}), "ad needs exactly one of"},
-      {with_step({{"ad", {{"close", "R"}}}}), "ad.close needs \"rewarded\": true or false"},
-      {with_step({{"ad", {{"error", "R"}}}}), "ad.error needs a \"reason\""},
+      {with_step({{"ad", {{"load", "R"}, {"close", "R"}}}}), "ad: needs exactly one of"},
+      {with_step({{"ad", Json::object()}}), "ad: needs exactly one of"},
+      {with_step({{"ad", {{"close", "R"}}}}), "ad: \"close\" needs \"rewarded\": true or false"},
+      {with_step({{"ad", {{"error", "R"}}}}), "ad: \"error\" needs a \"reason\""},
       {with_step({{"ad", {{"load", "R"}, {"rewarded", true}}}}), "\"rewarded\" belongs to \"close\""},
-      {with_step({{"ad", {{"load", 3}}}}), "ad.load must be a text"},
+      {with_step({{"ad", {{"load", 3}}}}), "ad.load: expected a text"},
       {with_step({{"ad", {{"show", "R"}}}}), "ad: unknown member \"show\""},
       {with_step({{"expect", {{"ads", {{"loaded", 1}}}}}}), "expect.ads: unknown member \"loaded\""},
-      {with_step({{"expect", {{"ads", {{"added", "one"}}}}}}), "expect.ads.added must be a whole number"},
-      {with_step({{"expect", {{"ads", {{"shown", "R"}}}}}}), "expect.ads.shown must be a list of texts"},
-      {with_step({{"expect", {{"opened", "https://a.example"}}}}), "expect.opened must be a list of texts"},
-      {with_step({{"expect", {{"intents", {{{"flags", 1}}}}}}}), "expect.intents: unknown member \"flags\""},
-      {with_step({{"expect", {{"intents", {{{"action", 1}}}}}}}), "expect.intents.action must be a text or null"},
-      {{{"device", {{"android", "yes"}}}, {"steps", Json::array()}}, "device.android must be true or false"},
+      {with_step({{"expect", {{"ads", {{"added", "one"}}}}}}), "expect.ads.added: expected a whole number"},
+      {with_step({{"expect", {{"ads", {{"shown", "R"}}}}}}), "expect.ads.shown: expected a list of texts"},
+      {with_step({{"expect", {{"opened", "https://a.example"}}}}), "expect.opened: expected a list of texts"},
+      {with_step({{"expect", {{"intents", {{{"flags", 1}}}}}}}), "expect.intents[0]: unknown member \"flags\""},
+      {with_step({{"expect", {{"intents", {{{"action", 1}}}}}}}), "expect.intents[0].action: expected a text"},
+      {{{"device", {{"android", "yes"}}}, {"steps", Json::array()}}, "device.android: expected true or false"},
       {{{"device", {{"apps", Json::array()}}}, {"steps", Json::array()}}, "device: unknown member \"apps\""},
       {{{"device", {{"installed", "com.farsitel.bazaar"}}}, {"steps", Json::array()}},
-       "device.installed must be a list of texts"},
+       "device.installed: expected a list of texts"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(run(c.scenario), 2) << c.scenario.dump();
-    EXPECT_NE(err.str().find(c.expected), std::string::npos) << c.scenario.dump() << ": " << err.str();
+    EXPECT_NE(out.str().find(c.expected), std::string::npos) << c.scenario.dump() << ": " << out.str();
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include "app/cli.hpp"
 #include "app/components.hpp"
-#include "app/runner_extensions.hpp"
 #include "support/test_engine.hpp"
 
 namespace zd {
@@ -22,11 +21,8 @@ struct Report {
 
 Report play(const std::vector<std::filesystem::path>& paths, const TypeRegistry& types, std::optional<uint64_t> seed,
             const std::filesystem::path& game) {
-  RunnerExtensions ext;
-  add_platform_runner_steps(ext);
   RunnerOptions options;
   options.default_game = game;
-  options.extensions = &ext;
   options.seed = seed;
   options.hash = true;
   std::ostringstream out, err;

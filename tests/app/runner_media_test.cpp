@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/cli.hpp"
-#include "app/runner_media.hpp"
+#include "app/runner_vocabulary.hpp"
 #include "support/test_engine.hpp"
 
 namespace zd {
@@ -72,7 +72,6 @@ class RunnerMediaTest : public ::testing::Test {
  protected:
   RunnerMediaTest() {
     types.add<MediaProbe>("MediaProbe");
-    add_media_runner_steps(ext);
     game.add_scene("main", {{"objects",
                              {{{"name", "probe"},
                                {"video", Json::object()},
@@ -92,13 +91,11 @@ class RunnerMediaTest : public ::testing::Test {
     err.str("");
     RunnerOptions options;
     options.default_game = game.dir();
-    options.extensions = &ext;
     return run_scenarios_command({path}, false, options, types, out, err);
   }
   static Json probe_fields(Json fields) { return {{"field", {{"probe", std::move(fields)}}}}; }
 
   TypeRegistry types;
-  RunnerExtensions ext;
   testing::TestGame game;
   std::ostringstream out, err;
 };
@@ -185,22 +182,22 @@ TEST_F(RunnerMediaTest, MalformedMediaStepsStopTheScenarioWithAClearError) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {{{"video", {{"target", "probe"}, {"event", "paused"}}}}, "video.event must be prepared, finished or error"},
-      {{{"video", {{"target", "probe"}, {"event", "prepared"}, {"message", "x"}}}}, "video.message belongs to the error event"},
-      {{{"spectrum", {{"target", "probe"}, {"samples", {1, 2, 3}}}}}, "spectrum.samples must be a list of 64 numbers"},
+      {{{"video", {{"target", "probe"}, {"event", "paused"}}}}, "video.event: must be prepared, finished or error"},
+      {{{"video", {{"target", "probe"}, {"event", "prepared"}, {"message", "x"}}}}, "video.message: belongs to the error event"},
+      {{{"spectrum", {{"target", "probe"}, {"samples", {1, 2, 3}}}}}, "spectrum.samples: must be a list of 64 numbers"},
       {{{"input", {{"axes", {{"Sideways", 1}}}}}}, "no axis named \"Sideways\""},
-      {{{"input", {{"touches", {{{"phase", "held"}}}}}}}, "input.touches.phase must be began"},
+      {{{"input", {{"touches", {{{"phase", "held"}}}}}}}, "input.touches[0].phase: must be began"},
       {{{"input", {{"keys", {"R"}}}}}, "input: unknown member \"keys\""},
-      {{{"music", {{"track", "first"}}}}, "music.track must be a whole number"},
-      {{{"expect", {{"animation", {{"probe", {{"weight", 1}}}}}}}}, "expect.animation has no member \"weight\""},
-      {{{"expect", {{"cursor_locked", "yes"}}}}, "expect.cursor_locked must be true or false"},
+      {{{"music", {{"track", "first"}}}}, "music.track: expected a whole number"},
+      {{{"expect", {{"animation", {{"probe", {{"weight", 1}}}}}}}}, "expect.animation.probe.weight: not a member this check reads"},
+      {{{"expect", {{"cursor_locked", "yes"}}}}, "expect.cursor_locked: expected true or false"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(run({{"steps", {{{"load", "main"}}, c.step}}}), 2) << c.step.dump();
-    EXPECT_NE(err.str().find(c.expected), std::string::npos) << c.step.dump() << ": " << err.str();
+    EXPECT_NE(out.str().find(c.expected), std::string::npos) << c.step.dump() << ": " << out.str();
   }
   EXPECT_EQ(run({{"screen", {0, 600}}, {"steps", Json::array()}}), 2);
-  EXPECT_NE(err.str().find("\"screen\" must be a width and a height above 0"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find("screen: must be a width and a height from 1 to 100000 pixels"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -112,30 +112,31 @@ TEST_F(RunnerTest, UnreadableScenariosExitWithTwoAndTheErrorLine) {
       {"unknown member", {{"stepz", Json::array()}, {"steps", Json::array()}}, "unknown member \"stepz\""},
       {"unknown scene", {{"steps", {{{"load", "nowhere"}}}}}, "no scene named \"nowhere\""},
       {"unknown op", {{"steps", {{{"load", "main"}}, {{"call", {{"target", "counter"}, {"component", "Counter"}, {"op", "Nope"}}}}}}}, "no operation \"Nope\""},
-      {"bad clock", {{"clock", "yesterday"}, {"steps", Json::array()}}, "\"clock\""},
+      {"bad clock", {{"clock", "yesterday"}, {"steps", Json::array()}}, "clock: not an ISO 8601 date and time"},
       {"bad regex", {{"steps", {{{"load", "main"}}, {{"expect", {{"log_match", {"("}}}}}}}}, "regular expression"},
   };
   for (const auto& c : cases) {
     const auto f = write("case", c.scenario);
     EXPECT_EQ(run({f}), 2) << c.what;
-    EXPECT_NE(err.str().find(c.expected), std::string::npos) << c.what << ": " << err.str();
+    EXPECT_NE(out.str().find("ERROR case: " + f.string()), std::string::npos) << c.what << ": " << out.str();
+    EXPECT_NE(out.str().find(c.expected), std::string::npos) << c.what << ": " << out.str();
   }
 }
 
-TEST_F(RunnerTest, AnUnreadableScenarioStopsTheRunAfterTheLinesOfThoseBeforeIt) {
+TEST_F(RunnerTest, AnUnreadableScenarioIsReportedInItsPlaceAndTheRunGoesOn) {
   const auto good = write("a-good", {{"name", "first"}, {"steps", Json::array()}});
   const auto bad = write("b-bad", {{"steps", {{{"jump", 1}}}}});
-  EXPECT_EQ(run({good, bad}), 2);
-  EXPECT_EQ(out.str(), "PASS first\n");
-  EXPECT_EQ(err.str().find("error: "), 0u) << err.str();
-  EXPECT_EQ(err.str().find("error: ", 1), std::string::npos) << err.str();
+  const auto later = write("c-later", {{"name", "third"}, {"steps", Json::array()}});
+  EXPECT_EQ(run({good, bad, later}), 2);
+  EXPECT_EQ(out.str(), "PASS first\nERROR b-bad: " + bad.string() +
+                           " step 1: unknown step \"jump\"\nPASS third\n2 passed, 0 failed, 1 errors\n");
 }
 
 TEST_F(RunnerTest, MalformedSceneFileExitsWithTwoNamingFileObjectAndField) {
   game.add_scene("broken", {{"objects", {{{"name", "c"}, {"id", "c1"}, {"components", {{{"type", "Counter"}, {"fields", {{"count", "many"}}}}}}}}}});
   const auto f = write("broken", {{"steps", {{{"load", "broken"}}}}});
   EXPECT_EQ(run({f}), 2);
-  EXPECT_NE(err.str().find("broken.json: object \"c1\": field Counter.count"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find("broken.json: object \"c1\": field Counter.count"), std::string::npos) << out.str();
 }
 
 TEST_F(RunnerTest, InternalOperationsAreReachableByCallAndFlushDecidesWhatSurvivesAbruptEnd) {

@@ -27,38 +27,39 @@ Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
 void CarDrive::describe(TypeBuilder<CarDrive>& t) {
-  t.field("EngineForce", &CarDrive::EngineForce);
-  t.field("ReverseForce", &CarDrive::ReverseForce);
-  t.field("TopSpeed", &CarDrive::TopSpeed);
-  t.field("ReverseTopSpeed", &CarDrive::ReverseTopSpeed);
-  t.field("BrakeForce", &CarDrive::BrakeForce);
-  t.field("HandbrakeForce", &CarDrive::HandbrakeForce);
-  t.field("HandbrakeGrip", &CarDrive::HandbrakeGrip);
-  t.field("CoastBrake", &CarDrive::CoastBrake);
-  t.field("Grip", &CarDrive::Grip);
-  t.field("SteerAngle", &CarDrive::SteerAngle);
-  t.field("SteerAngleFast", &CarDrive::SteerAngleFast);
-  t.field("SteerRate", &CarDrive::SteerRate);
-  t.field("FourWheelDrive", &CarDrive::FourWheelDrive);
-  t.field("WheelRadius", &CarDrive::WheelRadius);
-  t.field("SuspensionRest", &CarDrive::SuspensionRest);
-  t.field("SuspensionTravel", &CarDrive::SuspensionTravel);
-  t.field("SuspensionStiffness", &CarDrive::SuspensionStiffness);
-  t.field("DampingCompression", &CarDrive::DampingCompression);
-  t.field("DampingRelaxation", &CarDrive::DampingRelaxation);
-  t.field("AntiRoll", &CarDrive::AntiRoll);
-  t.field("ResetAfter", &CarDrive::ResetAfter);
-  t.field("StuckSpeed", &CarDrive::StuckSpeed);
-  t.field("UprightLimit", &CarDrive::UprightLimit);
-  t.property("Speed", &CarDrive::Speed);
-  t.property("SpeedKmh", &CarDrive::SpeedKmh);
-  t.property("Forward", &CarDrive::Forward);
-  t.property("Grounded", &CarDrive::Grounded);
-  t.property("CanStart", &CarDrive::CanStart);
-  t.property("UpsideDown", &CarDrive::UpsideDown);
-  t.property("Steering", &CarDrive::Steering);
-  t.property("Resets", &CarDrive::Resets);
-  t.op("ResetCar", &CarDrive::ResetCar);
+  t.summary("The player's car on raycast wheels: reads the driver's axes \"Vertical\" and \"Horizontal\" and the held button \"Handbrake\" from the input service, turns and spins the wheel children, and puts the car back on the road after it has been upside down or stuck for a while.");
+  t.field("EngineForce", &CarDrive::EngineForce).doc("driving force in newtons at full throttle");
+  t.field("ReverseForce", &CarDrive::ReverseForce).doc("force in newtons backing the car");
+  t.field("TopSpeed", &CarDrive::TopSpeed).doc("forward speed in m/s beyond which the engine stops pushing");
+  t.field("ReverseTopSpeed", &CarDrive::ReverseTopSpeed).doc("backward speed limit in m/s");
+  t.field("BrakeForce", &CarDrive::BrakeForce).doc("brake force in newtons at full brake");
+  t.field("HandbrakeForce", &CarDrive::HandbrakeForce).doc("brake force of the rear wheels under the handbrake");
+  t.field("HandbrakeGrip", &CarDrive::HandbrakeGrip).doc("rear grip multiplier while the handbrake is held (below 1 lets the tail slide)");
+  t.field("CoastBrake", &CarDrive::CoastBrake).doc("rolling resistance in newtons with no pedal pressed");
+  t.field("Grip", &CarDrive::Grip).doc("tyre friction (higher holds corners better)");
+  t.field("SteerAngle", &CarDrive::SteerAngle).doc("steering lock in degrees at a standstill");
+  t.field("SteerAngleFast", &CarDrive::SteerAngleFast).doc("steering lock in degrees at top speed");
+  t.field("SteerRate", &CarDrive::SteerRate).doc("how fast the wheels turn, degrees per second");
+  t.field("FourWheelDrive", &CarDrive::FourWheelDrive).doc("drive all four wheels rather than the rear ones");
+  t.field("WheelRadius", &CarDrive::WheelRadius).doc("wheel radius in metres");
+  t.field("SuspensionRest", &CarDrive::SuspensionRest).doc("suspension length at rest, metres");
+  t.field("SuspensionTravel", &CarDrive::SuspensionTravel).doc("how far the suspension compresses, metres");
+  t.field("SuspensionStiffness", &CarDrive::SuspensionStiffness).doc("spring stiffness of the suspension");
+  t.field("DampingCompression", &CarDrive::DampingCompression).doc("damping while the suspension compresses");
+  t.field("DampingRelaxation", &CarDrive::DampingRelaxation).doc("damping while it extends");
+  t.field("AntiRoll", &CarDrive::AntiRoll).doc("share of the tyres' side force that rolls the body: lower keeps the car flatter in turns");
+  t.field("ResetAfter", &CarDrive::ResetAfter).doc("seconds upside down or stuck before the car is put back");
+  t.field("StuckSpeed", &CarDrive::StuckSpeed).doc("below this speed in m/s with a pedal pressed the car counts as stuck");
+  t.field("UprightLimit", &CarDrive::UprightLimit).doc("the car counts as upside down when the upward part of its own up direction falls below this");
+  t.property("Speed", &CarDrive::Speed).doc("forward speed in m/s (negative backing up)");
+  t.property("SpeedKmh", &CarDrive::SpeedKmh).doc("speed in km/h");
+  t.property("Forward", &CarDrive::Forward).doc("the direction the car faces");
+  t.property("Grounded", &CarDrive::Grounded).doc("whether any wheel touches the ground");
+  t.property("CanStart", &CarDrive::CanStart).doc("whether the level lets the car drive now");
+  t.property("UpsideDown", &CarDrive::UpsideDown).doc("whether the car lies upside down");
+  t.property("Steering", &CarDrive::Steering).doc("the front wheels' steering angle now, degrees");
+  t.property("Resets", &CarDrive::Resets).doc("how often the car was put back");
+  t.op("ResetCar", &CarDrive::ResetCar).doc("puts the car back at the last checkpoint passed, or at its start");
 }
 
 drive::Tuning CarDrive::tuning() const {

@@ -19,14 +19,15 @@ Vec3 flat_unit(Vec3 v) {
 }  // namespace
 
 void ChaseCamera::describe(TypeBuilder<ChaseCamera>& t) {
-  t.field("target", &ChaseCamera::target);
-  t.field("distance", &ChaseCamera::distance);
-  t.field("height", &ChaseCamera::height);
-  t.field("lookHeight", &ChaseCamera::lookHeight);
-  t.field("lookAhead", &ChaseCamera::lookAhead);
-  t.field("stiffness", &ChaseCamera::stiffness);
-  t.field("damping", &ChaseCamera::damping);
-  t.field("turnSpeed", &ChaseCamera::turnSpeed);
+  t.summary("The level's driving camera rig: follows the player's car from behind and above on a damped spring and aims ahead of it as it gets faster; finds the car again by its \"Player\" tag.");
+  t.field("target", &ChaseCamera::target).doc("the car followed; found by the \"Player\" tag when unset or gone");
+  t.field("distance", &ChaseCamera::distance).doc("metres behind the car");
+  t.field("height", &ChaseCamera::height).doc("metres above the car");
+  t.field("lookHeight", &ChaseCamera::lookHeight).doc("height above the car the camera aims at");
+  t.field("lookAhead", &ChaseCamera::lookAhead).doc("seconds of the car's speed the aim point runs ahead");
+  t.field("stiffness", &ChaseCamera::stiffness).doc("spring stiffness of the follow");
+  t.field("damping", &ChaseCamera::damping).doc("spring damping of the follow");
+  t.field("turnSpeed", &ChaseCamera::turnSpeed).doc("how fast the camera swings round behind a turning car");
 }
 
 void ChaseCamera::snap_to(const SceneObject& car) {

@@ -5,11 +5,12 @@
 namespace zd {
 
 void DrivePad::describe(TypeBuilder<DrivePad>& t) {
-  t.field("axis", &DrivePad::axis);
-  t.field("value", &DrivePad::value);
-  t.field("button", &DrivePad::button);
-  t.field("showOnDesktop", &DrivePad::showOnDesktop);
-  t.property("Pressed", &DrivePad::Pressed);
+  t.summary("An on-screen pedal or steering pad: while a touch or the held left mouse button is on its rectangle it holds its input axis (or button) through the input service, beside the keyboard. Shown on touch screens; hidden on a desktop unless asked.");
+  t.field("axis", &DrivePad::axis).doc("the input axis held (\"Vertical\", \"Horizontal\")");
+  t.field("value", &DrivePad::value).doc("the axis value held while pressed");
+  t.field("button", &DrivePad::button).doc("a held button instead of an axis (\"Handbrake\")");
+  t.field("showOnDesktop", &DrivePad::showOnDesktop).doc("show the pad on a desktop too");
+  t.property("Pressed", &DrivePad::Pressed).doc("whether a touch or the mouse holds the pad now");
 }
 
 void DrivePad::on_start() {

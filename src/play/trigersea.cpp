@@ -2,7 +2,9 @@
 
 namespace zd {
 
-void trigersea::describe(TypeBuilder<trigersea>&) {}
+void trigersea::describe(TypeBuilder<trigersea>& t) {
+  t.summary("The sea zone: anything leaving it stores 0 under \"scenchang\", so the next level start plays its intro camera.");
+}
 
 void trigersea::on_trigger_exit(SceneObject) { services().store().set_int("scenchang", 0); }
 

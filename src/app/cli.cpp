@@ -107,7 +107,8 @@ int check_game_command(const std::filesystem::path& game, const TypeRegistry& ty
 
 
 int run_headless_command(const std::filesystem::path& game, const std::filesystem::path& store, bool store_named,
-                         int64_t frames, const TypeRegistry& types, std::ostream& out, std::ostream& err) {
+                         int64_t frames, const TypeRegistry& types, std::ostream& out, std::ostream& err,
+                         const std::string& scene) {
   // A store the player names must be one: an empty name or a missing folder
   // is a mistake to report, and a node, pipe or link is never touched.
   if (auto problem = SqliteStore::path_problem(store, store_named)) {
@@ -127,7 +128,7 @@ int run_headless_command(const std::filesystem::path& game, const std::filesyste
   bool saved = true;
   {
     Engine engine(types, data, headless_parts(setup), config);
-    if (auto failure = engine.load_scene_now(data.first)) {
+    if (auto failure = engine.load_scene_now(scene.empty() ? data.first : scene)) {
       out << "error: " << failure->message << '\n';
       return 2;
     }

@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
   auto* run = app.add_subcommand("run", "run the game without a window from its first scene");
   run->add_option("--game", game, "the game folder");
   run->add_option("--store", store, "the settings store file (also $ZOLMANDRIVE_STORE)");
-  run->add_option("--frames", frames, "how many frames to run");
+  run->add_option("--frames", frames, "how many frames to run")->check(CLI::NonNegativeNumber)->capture_default_str();
+  std::string run_scene;
+  run->add_option("--scene", run_scene, "start at this scene instead of the build's first");
 
   std::vector<std::string> fmt_paths;
   bool fmt_check = false;
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
     }
     if (*run) {
       const bool store_named = run->count("--store") > 0 || std::getenv("ZOLMANDRIVE_STORE");
-      return zd::run_headless_command(game, store, store_named, frames, types, std::cout, std::cerr);
+      return zd::run_headless_command(game, store, store_named, frames, types, std::cout, std::cerr, run_scene);
     }
     return zd::check_game_command(game, types, std::cout, strict);
   } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/autoplay.hpp"
 #include "app/cli.hpp"
 #include "app/components.hpp"
 #include "app/fmt_command.hpp"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
 
   zd::MapOptions map_options;
   map_options.game = game;
+  auto autoplay = zd::add_autoplay_command(app, game);
+
   auto* map = app.add_subcommand("map", "draw a scene seen from above into a PNG picture");
   map->add_option("scene", map_options.scene, "the scene's name in the build")->required();
   map->add_option("--png", map_options.png, "the picture to write")->required();
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
     if (*types_cmd)
       return zd::types_command(types, type_name.empty() ? std::nullopt : std::optional<std::string>(type_name),
                                types_markdown, std::cout, std::cerr);
+    if (auto rc = autoplay(types)) return *rc;
     if (*map) return zd::map_command(map_options, types, std::cout, std::cerr);
     if (*play) {
       play_options.game = game;

@@ -1,5 +1,6 @@
 #include "play/register.hpp"
 
+#include "play/DrivingLine.hpp"
 #include "play/Gizmo.hpp"
 #include "play/Health.hpp"
 #include "play/ItemsInScen.hpp"
@@ -23,6 +24,7 @@
 #include "play/timerflash.hpp"
 #include "play/timergame.hpp"
 #include "play/trigersea.hpp"
+#include "play/WaypointFollower.hpp"
 
 namespace zd {
 
@@ -50,6 +52,8 @@ void register_play(TypeRegistry& types) {
   types.add<falsintrescens>("falsintrescens");
   types.add<dorgarage>("dorgarage");
   types.add<Gizmo>("Gizmo");
+  types.add<WaypointFollower>("WaypointFollower");
+  types.add<DrivingLine>("DrivingLine");
 }
 
 }  // namespace zd

@@ -361,10 +361,10 @@ int level_count(const GameData& data) {
 
 // A player's store who finished every level before the first one asked for.
 void open_levels_before(SettingsStore& store, const std::vector<std::string>& only) {
-  int drive = 1 << 30, park = 1 << 30;
+  int drive = 0, park = 0;
   for (const auto& name : only) {
-    if (name.rfind("level", 0) == 0) drive = std::min(drive, std::stoi(name.substr(5)));
-    if (name.rfind("parking", 0) == 0) park = std::min(park, std::stoi(name.substr(7)));
+    if (name.rfind("level", 0) == 0) drive = std::max(drive, std::stoi(name.substr(5)));
+    if (name.rfind("parking", 0) == 0) park = std::max(park, std::stoi(name.substr(7)));
   }
   for (int k = 1; k < drive && k < 100; ++k) store.set_string("Level" + std::to_string(k), "On");
   for (int k = 2; k <= park && k <= kParkingLevels; ++k) store.set_string("levelparking" + std::to_string(k), "On");

@@ -41,7 +41,7 @@ std::string last_line(const std::string& text) {
 TEST(Autoplay, SameSeedSameRunToTheLastLine) {
   AutoplayOptions options;
   options.seed = 7;
-  options.only = {"parking1", "parking7"};
+  options.only = {"parking1", "parking5"};
   const Outcome a = autoplay(options);
   const Outcome b = autoplay(options);
   ASSERT_EQ(a.rc, 0) << a.out << a.err;
@@ -51,7 +51,7 @@ TEST(Autoplay, SameSeedSameRunToTheLastLine) {
   EXPECT_EQ(hash.substr(0, 5), "HASH ");
   EXPECT_EQ(hash.find_first_not_of("0123456789abcdef", 5), std::string::npos) << hash;
   EXPECT_NE(a.out.find("parking1 "), std::string::npos);
-  EXPECT_NE(a.out.find("parking7 "), std::string::npos);
+  EXPECT_NE(a.out.find("parking5 "), std::string::npos);
   EXPECT_NE(a.out.find("2 of 2 levels finished"), std::string::npos) << a.out;
 }
 

@@ -24,7 +24,7 @@ struct AutoplayOptions {
   std::filesystem::path store;  // empty: a temporary store, removed afterwards
   uint64_t seed = 1;
   // Levels to play ("level3", "parking7"); empty plays them all. The store
-  // then starts as a player's who has finished the levels before each.
+  // then starts with every level up to the last one named open.
   std::vector<std::string> only;
   // Asked before every frame: true stops the run (flushed, exit 1).
   std::function<bool()> interrupted;

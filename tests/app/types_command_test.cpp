@@ -47,6 +47,11 @@ TEST_F(TypesCommand, FloatsReadAsSceneDataWritesThem) {
   EXPECT_NE(out.find("field collisionAlpha (float) = 0.15\n"), std::string::npos) << "32-bit floats print in their shortest form:\n" << out;
 }
 
+// The reference is only as good as what each type says of itself.
+TEST_F(TypesCommand, EveryTypeSaysWhatItIsFor) {
+  for (const auto& [name, info] : types_.all()) EXPECT_FALSE(info.summary.empty()) << name << " has no summary";
+}
+
 TEST_F(TypesCommand, AnUnknownNameIsAnError) {
   const std::string out = run("LuckyWhee");
   EXPECT_EQ(code_, 2);

@@ -101,7 +101,6 @@ void GameAudio::scan_scene() {
   // The playlist package outlives scenes: a scene with music sources
   // replaces the playlist, one without keeps the music going.
   std::vector<Track> found;
-  SceneObject first;
   std::vector<SceneObject> sources;
   engine_.world().for_each_object([&](const SceneObject& o) {
     const AudioSource* a = o.audio();

@@ -4,6 +4,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace zd::text {
 
@@ -54,10 +55,11 @@ std::vector<Run> visual_runs(const std::vector<FriBidiLevel>& levels) {
     i = j;
   }
   if (runs.empty()) return runs;
-  FriBidiLevel high = 0, low_odd = 255;
+  // Levels are small signed numbers; the lowest odd one starts above any.
+  int high = 0, low_odd = std::numeric_limits<int>::max();
   for (const Run& r : runs) {
-    high = std::max(high, r.level);
-    if (r.level % 2) low_odd = std::min(low_odd, r.level);
+    high = std::max<int>(high, r.level);
+    if (r.level % 2) low_odd = std::min<int>(low_odd, r.level);
   }
   for (int lvl = high; lvl >= low_odd && lvl > 0; --lvl)
     for (size_t i = 0; i < runs.size();) {

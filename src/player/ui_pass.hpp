@@ -71,7 +71,6 @@ class UiPass {
   std::vector<UiItem> items_;
   double clock_ = 0;
   Vec2 pointer_{-1, -1};
-  bool button_down_ = false;
   SceneObject hover_, pressed_, focus_, dragging_;
   bool warned_font_ = false;
 };

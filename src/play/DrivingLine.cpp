@@ -31,8 +31,9 @@ Json Codec<DrivingWaypoint>::encode(const DrivingWaypoint& v, Resolver& r) {
 }
 
 void DrivingLine::describe(TypeBuilder<DrivingLine>& t) {
-  t.field("waypoints", &DrivingLine::waypoints);
-  t.field("width", &DrivingLine::width);
+  t.summary("The line a computer driver takes through a level: waypoints in driving order, each with the speed to hold there and whether the car travels forwards or backwards to reach it. It does nothing on its own; the autopilot reads it.");
+  t.field("waypoints", &DrivingLine::waypoints).doc("the line's points in driving order, each {\"position\": [x, y, z], \"speed\": metres per second, \"direction\": \"forward\" or \"reverse\"}");
+  t.field("width", &DrivingLine::width).doc("how far either side of the line the driver may stray, metres");
 }
 
 void DrivingLine::on_start() {

@@ -5,8 +5,9 @@
 namespace zd {
 
 void WaypointFollower::describe(TypeBuilder<WaypointFollower>& t) {
-  t.field("waypoints", &WaypointFollower::waypoints);
-  t.field("speed", &WaypointFollower::speed);
+  t.summary("Drives an object (a traffic car) along a lane of waypoints at a steady speed, facing where it goes; at the last waypoint it starts the lane again from the first.");
+  t.field("waypoints", &WaypointFollower::waypoints).doc("the lane, in driving order");
+  t.field("speed", &WaypointFollower::speed).doc("metres per second along the lane");
 }
 
 void WaypointFollower::on_start() {

@@ -133,7 +133,7 @@ void outline_shape(MapImage& img, const Projection& proj, const Footprint& f, Rg
   img.outline_polygon(pts, colour, 1.5f);
 }
 
-// Lists of three or more points in a component's fields: lanes and lines.
+// Lists of two or more points in a component's fields: lanes and lines.
 std::vector<std::vector<Vec3>> waypoint_lists(Component& c) {
   std::vector<std::vector<Vec3>> out;
   NoReferences none;
@@ -146,7 +146,9 @@ std::vector<std::vector<Vec3>> waypoint_lists(Component& c) {
     }
     if (!v.is_array() || v.size() < 2) continue;
     std::vector<Vec3> pts;
-    for (const auto& p : v) {
+    for (const auto& e : v) {
+      // A point, or a waypoint object that carries one as its position.
+      const Json& p = e.is_object() && e.contains("position") ? e["position"] : e;
       if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[2].is_number()) break;
       pts.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
     }

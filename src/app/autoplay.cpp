@@ -18,6 +18,7 @@
 #include "drive/CarDrive.hpp"
 #include "engine/devices.hpp"
 #include "engine/engine.hpp"
+#include "app/cli.hpp"
 #include "engine/game_data.hpp"
 #include "engine/headless_kit.hpp"
 #include "engine/scene_builder.hpp"
@@ -387,13 +388,9 @@ bool valid_name(const std::string& name, int levels) {
 
 int autoplay_command(const AutoplayOptions& options, const TypeRegistry& types, std::ostream& out,
                      std::ostream& err) {
-  GameData data;
-  try {
-    data = GameData::load(options.game);
-  } catch (const LoadError& e) {
-    err << "error: " << e.what() << '\n';
-    return 2;
-  }
+  const auto loaded = load_game(options.game, err);
+  if (!loaded) return 2;
+  const GameData& data = *loaded;
   const int levels = level_count(data);
   for (const auto& name : options.only)
     if (!valid_name(name, levels)) {

@@ -1,11 +1,15 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "app/runner_command.hpp"
 
 namespace zd {
+
+// Reads a game folder, or prints why not ("error: ...") and answers nothing.
+std::optional<GameData> load_game(const std::filesystem::path& game, std::ostream& out);
 
 // Loads every scene of a game folder and reports every data error; answers
 // 0 when there is none, 2 otherwise.

@@ -59,13 +59,9 @@ int play_script(const PlayOptions& o, Player& player, const TypeRegistry& types,
 }
 
 int play_person(const PlayOptions& o, Player& player, const TypeRegistry& types, std::ostream& err) {
-  GameData data;
-  try {
-    data = GameData::load(o.game);
-  } catch (const LoadError& e) {
-    err << "error: " << e.what() << '\n';
-    return 2;
-  }
+  const auto loaded = load_game(o.game, err);
+  if (!loaded) return 2;
+  const GameData& data = *loaded;
   Engine engine(types, data, make_desktop_kit({o.store, false}));
   engine.log().echo = true;
   const std::string scene = o.scene.empty() ? data.first : o.scene;
@@ -80,13 +76,9 @@ int play_person(const PlayOptions& o, Player& player, const TypeRegistry& types,
 // on a store of their own so the player's progress is untouched.
 int play_bench(const PlayOptions& o, Player& player, const TypeRegistry& types, std::ostream& out,
                std::ostream& err) {
-  GameData data;
-  try {
-    data = GameData::load(o.game);
-  } catch (const LoadError& e) {
-    err << "error: " << e.what() << '\n';
-    return 2;
-  }
+  const auto loaded = load_game(o.game, err);
+  if (!loaded) return 2;
+  const GameData& data = *loaded;
   std::string dir_template = (std::filesystem::temp_directory_path() / "zd-bench-XXXXXX").string();
   if (!mkdtemp(dir_template.data())) {
     err << "error: cannot make a folder for the benchmark's store\n";

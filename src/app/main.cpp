@@ -84,8 +84,10 @@ int main(int argc, char** argv) {
   });
   play->add_flag("--fullscreen", play_options.fullscreen, "fill the screen");
   play->add_option("--script", play_options.script, "play this scenario file in the window");
-  play->add_option("--shots", play_options.shots, "the folder the script's screenshots go to");
+  play->add_option("--shots", play_options.shots, "the folder the script's screenshots (or one picture per --bench run) go to");
   play->add_option("--bench", play_options.bench_seconds, "drive level 1 and the garage for this many seconds each and print frame times");
+  play->add_option("--quality", play_options.bench_quality, "with --bench: measure only this quality level (0-3)")
+      ->check(CLI::Range(0, 3));
 
   try {
     app.parse(argc, argv);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 
+#include "app/bench_drivers.hpp"
 #include "app/cli.hpp"
 #include "app/scenario_runner.hpp"
 #include "player/desktop_kit.hpp"
@@ -87,12 +88,17 @@ int play_bench(const PlayOptions& o, Player& player, const TypeRegistry& types, 
   const std::filesystem::path dir = dir_template;
   const Viewport v = player.viewport();
   out << fmt::format("frame times at {}x{}, {:.0f} s per run (ms)\n", v.width, v.height, o.bench_seconds);
-  out << "scene    quality frames   p50    p99  engine p50/p99  render p50/p99\n";
+  out << "scene    quality frames   p50    p99  engine p50/p99  render p50/p99  swap p50/p99\n";
   int code = 0;
-  for (const auto& [scene, driver] : {std::pair{std::string("level1"), road_driver()},
-                                      std::pair{std::string("garage"), garage_driver()}}) {
+  for (const auto& [scene, make_driver] : {std::pair{std::string("level1"), &autopilot_driver},
+                                           std::pair{std::string("garage"), &garage_tour}}) {
+    if (!o.scene.empty() && o.scene != scene) continue;
     for (int quality = 0; quality < 4; ++quality) {
+      if (o.bench_quality >= 0 && o.bench_quality != quality) continue;
       Engine engine(types, data, make_desktop_kit({dir / "store.db", false}));
+      // A level played before skips its intro camera, so the car drives
+      // from the count-down on rather than waiting out the flight.
+      engine.store().set_int("scenchang", 1);
       if (auto failure = engine.load_scene_now(scene)) {
         err << "error: " << failure->message << '\n';
         code = 2;
@@ -101,11 +107,18 @@ int play_bench(const PlayOptions& o, Player& player, const TypeRegistry& types, 
       engine.run_frame();
       // After the first frame, so the scene's own start-up settings are in.
       engine.services().rendering().set_quality_level(quality);
-      const FrameFigures f = figures_of(bench_frames(player, engine, o.bench_seconds, driver));
-      out << fmt::format("{:<8} {:>7} {:>6} {:>5.2f} {:>6.2f}  {:>6.2f}/{:<6.2f}  {:>6.2f}/{:<6.2f}\n", scene,
-                         quality, f.frames, f.p50 * 1e3, f.p99 * 1e3, f.engine_p50 * 1e3, f.engine_p99 * 1e3,
-                         f.render_p50 * 1e3, f.render_p99 * 1e3);
+      const BenchRun run = bench_frames(player, engine, o.bench_seconds, make_driver(), !o.shots.empty());
+      const FrameFigures f = figures_of(run.samples);
+      out << fmt::format("{:<8} {:>7} {:>6} {:>5.2f} {:>6.2f}  {:>6.2f}/{:<6.2f}  {:>6.2f}/{:<6.2f}  {:>5.2f}/{:<5.2f}\n",
+                         scene, quality, f.frames, f.p50 * 1e3, f.p99 * 1e3, f.engine_p50 * 1e3, f.engine_p99 * 1e3,
+                         f.render_p50 * 1e3, f.render_p99 * 1e3, f.swap_p50 * 1e3, f.swap_p99 * 1e3);
       out.flush();
+      if (run.picture) try {
+          write_png(o.shots / fmt::format("bench-{}-q{}.png", scene, quality), *run.picture);
+        } catch (const PngError& e) {
+          err << "error: " << e.what() << '\n';
+          code = 2;
+        }
     }
   }
   std::error_code ec;
@@ -116,8 +129,8 @@ int play_bench(const PlayOptions& o, Player& player, const TypeRegistry& types, 
 }  // namespace
 
 int play_command(const PlayOptions& o, const TypeRegistry& types, std::ostream& out, std::ostream& err) {
-  if (!o.script.empty()) {
-    if (o.shots.empty()) {
+  if (!o.script.empty() || (o.bench_seconds > 0 && !o.shots.empty())) {
+    if (o.bench_seconds <= 0 && o.shots.empty()) {
       err << "error: --script needs --shots, the folder its screenshots go to\n";
       return 2;
     }

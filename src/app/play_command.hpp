@@ -19,6 +19,7 @@ struct PlayOptions {
   std::filesystem::path script;  // a scenario file to play instead of a person
   std::filesystem::path shots;   // where the script's screenshots go
   double bench_seconds = 0;      // measure frame times for this long per scene
+  int bench_quality = -1;        // the one quality level to measure; -1 all
 };
 
 // Reads "WxH" (each 64 to 16384); false when the text is not such a size.

@@ -1,11 +1,13 @@
 #pragma once
 // Frame-time measurement in the real window: a scene played for a while by
-// a scripted driver, every frame's engine and render time kept.
+// a scripted driver, every frame's engine, drawing and swap time kept.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/sim_input.hpp"
+#include "player/png_writer.hpp"
 
 namespace zd {
 
@@ -14,15 +16,17 @@ class Player;
 
 struct FrameSample {
   double engine_seconds = 0;
-  double render_seconds = 0;
-  double total() const { return engine_seconds + render_seconds; }
+  double render_seconds = 0;  // handing the 3D pass and the interface to the driver
+  double swap_seconds = 0;    // the picture's swap; a software driver rasterises in it
+  double total() const { return engine_seconds + render_seconds + swap_seconds; }
 };
 
 struct FrameFigures {
   size_t frames = 0;
   double p50 = 0, p99 = 0;                // whole frame, seconds
   double engine_p50 = 0, engine_p99 = 0;  // run_frame alone
-  double render_p50 = 0, render_p99 = 0;  // drawing and the picture's swap
+  double render_p50 = 0, render_p99 = 0;
+  double swap_p50 = 0, swap_p99 = 0;
 };
 
 // The figures of a run; all zero for no samples.
@@ -34,13 +38,15 @@ double percentile(std::vector<double> values, double share);
 // Decides the input of every frame, and may click between frames.
 using BenchDriver = std::function<InputState(Engine&, double elapsed)>;
 
-// Plays frames as fast as the window takes them for `seconds` of real time
-// after half a second of warming up.
-std::vector<FrameSample> bench_frames(Player& player, Engine& engine, double seconds, const BenchDriver& driver);
+struct BenchRun {
+  std::vector<FrameSample> samples;
+  std::optional<Picture> picture;  // the frame half way through, when asked for
+};
 
-// A driver that keeps the player's car going along the next checkpoint's
-// way at a moderate speed; the garage driver turns through the cars.
-BenchDriver road_driver();
-BenchDriver garage_driver();
+// Plays frames as fast as the window takes them for `seconds` of real time
+// after half a second of warming up. The picture's read-back falls in a
+// frame that is not counted.
+BenchRun bench_frames(Player& player, Engine& engine, double seconds, const BenchDriver& driver,
+                      bool take_picture = false);
 
 }  // namespace zd

@@ -21,9 +21,9 @@ Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : programs_{gl::Program("scene", shaders::kSceneVertex, shaders::scene_fragment(0)),
-                gl::Program("scene with shadows", shaders::kSceneVertex, shaders::scene_fragment(1)),
-                gl::Program("scene with soft shadows", shaders::kSceneVertex, shaders::scene_fragment(2))},
+    : programs_{gl::Program("scene", shaders::scene_vertex(0), shaders::scene_fragment(0)),
+                gl::Program("scene with shadows", shaders::scene_vertex(1), shaders::scene_fragment(1)),
+                gl::Program("scene with soft shadows", shaders::scene_vertex(2), shaders::scene_fragment(2))},
       depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) {
   for (auto name : mesh_names()) mesh(std::string(name));
 }
@@ -187,7 +187,6 @@ void SceneRenderer::draw(Engine& engine, const Viewport& viewport, InterfacePass
   scene_->use();
   set_mat4(scene_->uniform("u_view_projection"), view_projection);
   set_mat4(scene_->uniform("u_light_view_projection"), light_vp);
-  glUniform3f(scene_->uniform("u_eye"), cam.eye.x, cam.eye.y, cam.eye.z);
   const Vec3 sd = lights.sun.direction, sc = lights.sun.color;
   glUniform3f(scene_->uniform("u_sun_direction"), sd.x, sd.y, sd.z);
   glUniform3f(scene_->uniform("u_sun_color"), sc.x, sc.y, sc.z);

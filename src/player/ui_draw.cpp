@@ -1,5 +1,6 @@
 #include "player/ui_draw.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -30,41 +31,72 @@ void main() {
 }
 )";
 
-// mode 0: rounded panel; 1: glyph coverage from the atlas; 2: test picture.
-constexpr const char* kFragment = R"(#version 330 core
-in vec2 v_uv;
+// One program per kind of quad: a software rasteriser runs every branch of
+// a shader for every pixel, so a shared one would pay for the test
+// picture's bars and the panel's corner on each glyph.
+constexpr const char* kPanelFragment = R"(#version 330 core
 in vec4 v_color;
 in vec2 v_local;
 in vec2 v_half;
 flat in vec3 v_shape;
-uniform sampler2D u_atlas;
-uniform float u_atlas_size;
 out vec4 frag;
 void main() {
-  float mode = v_shape.z;
-  if (mode > 1.5) {
-    float phase = v_uv.x;
-    vec2 p = v_local / max(v_half, vec2(1e-4)) * 0.5 + 0.5;
-    int bar = int(floor(fract(p.x + phase * 0.1) * 7.0));
-    vec3 bars[7] = vec3[7](vec3(0.75), vec3(0.75, 0.75, 0.0), vec3(0.0, 0.75, 0.75), vec3(0.0, 0.75, 0.0),
-                           vec3(0.75, 0.0, 0.75), vec3(0.75, 0.0, 0.0), vec3(0.0, 0.0, 0.75));
-    vec3 c = bars[bar];
-    float sweep = abs(p.y - fract(phase * 0.5));
-    if (sweep < 0.02) c = vec3(1.0);
-    frag = vec4(c, 1.0);
-    return;
-  }
-  if (mode > 0.5) {
-    float a = texture(u_atlas, v_uv / u_atlas_size).r;
-    frag = vec4(v_color.rgb, v_color.a * a);
-    return;
-  }
   float r = min(v_shape.x, min(v_half.x, v_half.y));
   vec2 q = abs(v_local) - v_half + vec2(r);
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   float edge = max(fwidth(d), 1e-4) + v_shape.y;
   float a = clamp(0.5 - d / edge, 0.0, 1.0);
   frag = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+constexpr const char* kGlyphFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_atlas;
+uniform float u_atlas_size;
+out vec4 frag;
+void main() {
+  float a = texture(u_atlas, v_uv / u_atlas_size).r;
+  frag = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+// Glyphs drawn at their own size on whole pixels read their texel as it
+// is, skipping the filter.
+constexpr const char* kExactGlyphFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_atlas;
+out vec4 frag;
+void main() {
+  float a = texelFetch(u_atlas, ivec2(v_uv), 0).r;
+  frag = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+// The inside of a panel, where its edge cannot reach.
+constexpr const char* kFlatFragment = R"(#version 330 core
+in vec4 v_color;
+out vec4 frag;
+void main() { frag = v_color; }
+)";
+
+constexpr const char* kPictureFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec2 v_local;
+in vec2 v_half;
+out vec4 frag;
+void main() {
+  float phase = v_uv.x;
+  vec2 p = v_local / max(v_half, vec2(1e-4)) * 0.5 + 0.5;
+  int bar = int(floor(fract(p.x + phase * 0.1) * 7.0));
+  vec3 bars[7] = vec3[7](vec3(0.75), vec3(0.75, 0.75, 0.0), vec3(0.0, 0.75, 0.75), vec3(0.0, 0.75, 0.0),
+                         vec3(0.75, 0.0, 0.75), vec3(0.75, 0.0, 0.0), vec3(0.0, 0.0, 0.75));
+  vec3 c = bars[bar];
+  float sweep = abs(p.y - fract(phase * 0.5));
+  if (sweep < 0.02) c = vec3(1.0);
+  frag = vec4(c, 1.0);
 }
 )";
 
@@ -83,34 +115,50 @@ GLuint compile(GLenum kind, const char* source) {
   return s;
 }
 
-}  // namespace
-
-UiDraw::UiDraw() {
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
+GLuint link(const char* name, const char* vertex, const char* fragment) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
   GLuint fs = 0;
   try {
-    fs = compile(GL_FRAGMENT_SHADER, kFragment);
+    fs = compile(GL_FRAGMENT_SHADER, fragment);
   } catch (...) {
     glDeleteShader(vs);
     throw;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[2048] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    glDeleteProgram(program_);
-    throw std::runtime_error(std::string("interface program does not link: ") + log);
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    glDeleteProgram(program);
+    throw std::runtime_error(std::string("interface ") + name + " program does not link: " + log);
   }
-  matrix_at_ = glGetUniformLocation(program_, "u_matrix");
-  atlas_at_ = glGetUniformLocation(program_, "u_atlas");
-  atlas_size_at_ = glGetUniformLocation(program_, "u_atlas_size");
+  return program;
+}
+
+}  // namespace
+
+UiDraw::UiDraw() {
+  const char* const fragments[kModes] = {kPanelFragment, kGlyphFragment, kPictureFragment, kFlatFragment,
+                                         kExactGlyphFragment};
+  const char* const names[kModes] = {"panel", "glyph", "picture", "flat", "exact glyph"};
+  try {
+    for (int m = 0; m < kModes; ++m) {
+      programs_[m].id = link(names[m], kVertex, fragments[m]);
+      programs_[m].matrix_at = glGetUniformLocation(programs_[m].id, "u_matrix");
+    }
+  } catch (...) {
+    for (auto& p : programs_) glDeleteProgram(p.id);
+    throw;
+  }
+  atlas_at_ = glGetUniformLocation(programs_[kGlyph].id, "u_atlas");
+  atlas_size_at_ = glGetUniformLocation(programs_[kGlyph].id, "u_atlas_size");
+  exact_atlas_at_ = glGetUniformLocation(programs_[kExactGlyph].id, "u_atlas");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -134,7 +182,7 @@ UiDraw::~UiDraw() {
   glDeleteTextures(1, &texture_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteProgram(program_);
+  for (auto& p : programs_) glDeleteProgram(p.id);
 }
 
 void UiDraw::push(const Quad& q, Color c, float mode, float radius, float soft, float u0, float v0, float u1,
@@ -149,19 +197,47 @@ void UiDraw::push(const Quad& q, Color c, float mode, float radius, float soft, 
   vertices_.insert(vertices_.end(), {a, b, cc, a, cc, d});
 }
 
-void UiDraw::panel(const Quad& q, Color c, float radius, float soft) {
+void UiDraw::push_part(const Quad& whole, const Quad& part, Color c, float radius, float soft) {
+  const float cx = (whole.x0 + whole.x1) * 0.5f, cy = (whole.y0 + whole.y1) * 0.5f;
+  const float hx = (whole.x1 - whole.x0) * 0.5f, hy = (whole.y1 - whole.y0) * 0.5f;
+  const auto v = [&](float x, float y) {
+    return Vertex{x, y, 0, 0, c.r, c.g, c.b, c.a, x - cx, y - cy, hx, hy, radius, soft, kPanel};
+  };
+  const Vertex a = v(part.x0, part.y0), b = v(part.x1, part.y0), cc = v(part.x1, part.y1), d = v(part.x0, part.y1);
+  vertices_.insert(vertices_.end(), {a, b, cc, a, cc, d});
+}
+
+void UiDraw::panel(const Quad& q, Color c, float radius, float soft, bool covered) {
   if (c.a <= 0) return;
   // The shadow's blur reaches past the quad, so the quad grows by it.
-  const Quad g{q.x0 - soft, q.y0 - soft, q.x1 + soft, q.y1 + soft};
-  push(soft > 0 ? g : q, c, 0, radius + soft, soft, 0, 0, 0, 0);
+  const Quad g = soft > 0 ? Quad{q.x0 - soft, q.y0 - soft, q.x1 + soft, q.y1 + soft} : q;
+  const float r = radius + soft;
+  // Only a rim as wide as the corner and the blur (plus a pixel of edge)
+  // needs the rounded-edge shader; the inside is one flat colour, and it
+  // is left out altogether where the caller covers it.
+  const float rim = pixel_space_ ? std::max(r + soft, 0.0f) + 1.5f : -1;
+  const float w = g.x1 - g.x0, h = g.y1 - g.y0;
+  if (rim < 0 || 2 * rim >= w || 2 * rim >= h) {
+    push(g, c, kPanel, r, soft, 0, 0, 0, 0);
+    return;
+  }
+  const Quad inside{g.x0 + rim, g.y0 + rim, g.x1 - rim, g.y1 - rim};
+  if (!covered) push(inside, c, kFlat, 0, 0, 0, 0, 0, 0);
+  // The rim in four pieces; each keeps the whole panel's shape, so the
+  // corner and edge work out as for one quad.
+  const Quad pieces[4] = {{g.x0, g.y0, g.x1, inside.y0},
+                          {g.x0, inside.y1, g.x1, g.y1},
+                          {g.x0, inside.y0, inside.x0, inside.y1},
+                          {inside.x1, inside.y0, g.x1, inside.y1}};
+  for (const Quad& piece : pieces) push_part(g, piece, c, r, soft);
 }
 
 void UiDraw::glyph(const Quad& q, const text::AtlasGlyph& g, Color c) {
-  push(q, c, 1, 0, 0, static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.x + g.w),
-       static_cast<float>(g.y + g.h));
+  push(q, c, pixel_space_ ? kExactGlyph : kGlyph, 0, 0, static_cast<float>(g.x), static_cast<float>(g.y),
+       static_cast<float>(g.x + g.w), static_cast<float>(g.y + g.h));
 }
 
-void UiDraw::test_picture(const Quad& q, float phase) { push(q, {1, 1, 1, 1}, 2, 0, 0, phase, 0, phase, 0); }
+void UiDraw::test_picture(const Quad& q, float phase) { push(q, {1, 1, 1, 1}, kPicture, 0, 0, phase, 0, phase, 0); }
 
 std::array<float, 16> UiDraw::pixels(int width, int height) {
   const float w = static_cast<float>(width > 0 ? width : 1), h = static_cast<float>(height > 0 ? height : 1);
@@ -183,15 +259,30 @@ void UiDraw::flush(const std::array<float, 16>& matrix, text::GlyphAtlas& atlas)
     uploaded_ = atlas.version();
     atlas_size_ = atlas.size();
   }
-  glUseProgram(program_);
-  glUniformMatrix4fv(matrix_at_, 1, GL_FALSE, matrix.data());
-  glUniform1i(atlas_at_, 0);
-  glUniform1f(atlas_size_at_, static_cast<float>(atlas.size()));
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  for (auto& p : programs_) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.matrix_at, 1, GL_FALSE, matrix.data());
+  }
+  glUseProgram(programs_[kGlyph].id);
+  glUniform1i(atlas_at_, 0);
+  glUniform1f(atlas_size_at_, static_cast<float>(atlas.size()));
+  glUseProgram(programs_[kExactGlyph].id);
+  glUniform1i(exact_atlas_at_, 0);
+  // Runs of one kind in submission order, so what was drawn later still
+  // lies on top.
+  const size_t n = vertices_.size();
+  for (size_t first = 0; first < n;) {
+    const int mode = static_cast<int>(vertices_[first].mode + 0.5f);
+    size_t last = first;
+    while (last < n && static_cast<int>(vertices_[last].mode + 0.5f) == mode) last += 6;
+    glUseProgram(programs_[std::clamp(mode, 0, kModes - 1)].id);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
+    first = last;
+  }
   glBindVertexArray(0);
   vertices_.clear();
 }

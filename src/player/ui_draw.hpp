@@ -1,7 +1,7 @@
 #pragma once
 // The interface's drawing primitives: rounded panels, glyphs from the atlas
-// and the moving test picture, gathered in one vertex batch and drawn with
-// one program in submission order. Requires a current OpenGL 3.3 context
+// and the moving test picture, gathered in one vertex batch and drawn in
+// submission order, a program for each kind. Requires a current OpenGL 3.3 context
 // for its whole life.
 #include <epoxy/gl.h>
 
@@ -28,12 +28,17 @@ class UiDraw {
   UiDraw& operator=(const UiDraw&) = delete;
 
   // A filled panel with rounded corners (radius in the batch's units) and
-  // `soft` units of edge blur, for drop shadows.
-  void panel(const Quad& q, Color c, float radius, float soft = 0);
+  // `soft` units of edge blur, for drop shadows. `covered`: an opaque panel
+  // will be drawn over its inside, so only the rim that shows is drawn.
+  void panel(const Quad& q, Color c, float radius, float soft = 0, bool covered = false);
   // A glyph's picture from the atlas, given in atlas pixels.
   void glyph(const Quad& q, const text::AtlasGlyph& g, Color c);
   // Colour bars that move with `phase`, the simulated video stream.
   void test_picture(const Quad& q, float phase);
+
+  // Whether the batch's units are the window's pixels (the screen) or not
+  // (a world rectangle): whole pixels allow cheaper glyphs and panels.
+  void pixel_space(bool on) { pixel_space_ = on; }
 
   // Draws everything gathered since the last call with `matrix` (column
   // major) mapping the batch's coordinates to clip space, then empties it.
@@ -52,9 +57,18 @@ class UiDraw {
   };
   void push(const Quad& q, Color c, float mode, float radius, float soft, float u0, float v0, float u1,
             float v1);
+  // A piece of a rounded panel: its corner and edge are those of `whole`.
+  void push_part(const Quad& whole, const Quad& part, Color c, float radius, float soft);
 
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
-  GLint matrix_at_ = -1, atlas_at_ = -1, atlas_size_at_ = -1;
+  enum Mode { kPanel, kGlyph, kPicture, kFlat, kExactGlyph, kModes };
+  struct Program {
+    GLuint id = 0;
+    GLint matrix_at = -1;
+  };
+  Program programs_[kModes];
+  GLuint vao_ = 0, vbo_ = 0, texture_ = 0;
+  GLint atlas_at_ = -1, atlas_size_at_ = -1, exact_atlas_at_ = -1;
+  bool pixel_space_ = true;
   uint64_t uploaded_ = UINT64_MAX;
   int atlas_size_ = 0;
   std::vector<Vertex> vertices_;

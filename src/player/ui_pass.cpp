@@ -107,7 +107,7 @@ void UiPass::draw_item(const UiItem& item, const Quad& q, float s, bool world) {
     }
     const float r = std::min(14 * s, h * 0.3f);
     if (b->interactable && c.a > 0.05f && !(pressed_ == o && hover_ == o))
-      draw_.panel({q.x0, q.y0 + 3 * s, q.x1, q.y1 + 3 * s}, {0, 0, 0, 0.35f * c.a}, r, 3 * s);
+      draw_.panel({q.x0, q.y0 + 3 * s, q.x1, q.y1 + 3 * s}, {0, 0, 0, 0.35f * c.a}, r, 3 * s, c.a >= 0.999f);
     draw_.panel(q, c, r);
     if (hover_ == o && b->interactable) draw_.panel(inset(q, -2 * s), {1, 1, 1, 0.18f}, r + 2 * s);
   } else if (o.video() && !world) {
@@ -163,6 +163,7 @@ void UiPass::draw(Engine& engine, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  draw_.pixel_space(true);
   for (const UiItem& item : items_) {
     if (item.world_root) continue;
     const Vec2 tl = vp.to_window({item.box.x0, item.box.y1});
@@ -185,6 +186,7 @@ void UiPass::draw_world(Engine& engine, const std::array<float, 16>& view_projec
   SceneObject root;
   M4 matrix{};
   const float s = kWorldPixels / 100;
+  draw_.pixel_space(false);
   for (const UiItem& item : items) {
     if (!item.world_root) continue;
     if (item.world_root != root) {
@@ -201,6 +203,7 @@ void UiPass::draw_world(Engine& engine, const std::array<float, 16>& view_projec
               true);
   }
   draw_.flush(matrix, text_.atlas());
+  draw_.pixel_space(true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

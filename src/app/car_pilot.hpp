@@ -1,0 +1,24 @@
+#pragma once
+// What the autopilot needs from a running level, read the way a player
+// would see it: the course's driving line, the car's own place and speed,
+// and what solid lies ahead of it.
+#include <vector>
+
+#include "app/autopilot.hpp"
+#include "platform/object.hpp"
+
+namespace zd {
+
+class Engine;
+class CarDrive;
+struct DrivingLine;
+
+std::vector<PathPoint> path_of(const DrivingLine& line);
+
+// The car flattened onto the ground.
+CarView car_view(const SceneObject& car, const CarDrive& drive);
+
+// Traffic, barriers, parked cars and cones the car's casts find ahead.
+std::vector<Obstacle> look_ahead(Engine& e, const Autopilot& pilot, const CarView& car, SceneObject self);
+
+}  // namespace zd

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
+#include "player/frustum.hpp"
 #include "player/interface_pass.hpp"
 #include "player/meshes.hpp"
 #include "player/scene_lights.hpp"
@@ -85,8 +86,14 @@ void SceneRenderer::ensure_shadow_map(int size) {
     throw gl::GlError("the driver refuses a shadow map of " + std::to_string(size) + " texels");
 }
 
-Mat4 SceneRenderer::shadow_pass(const DrawList& draws, Vec3 focus, Vec3 sun_direction, int size) {
+Mat4 SceneRenderer::shadow_pass(const DrawList& draws, Vec3 focus, Vec3 sun_direction, int size, bool soft) {
   ensure_shadow_map(size);
+  // Soft shadows filter four compares each; hard ones take one texel's,
+  // which a software sampler does several times faster.
+  const GLint filter = soft ? GL_LINEAR : GL_NEAREST;
+  glBindTexture(GL_TEXTURE_2D, shadow_map_.id());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   // A square of the ground around what the camera looks at; the sun sees it
   // from far enough back to include tall objects.
   constexpr float kHalf = 45, kBack = 150;
@@ -108,7 +115,9 @@ Mat4 SceneRenderer::shadow_pass(const DrawList& draws, Vec3 focus, Vec3 sun_dire
   depth_.use();
   set_mat4(depth_.uniform("u_light_view_projection"), vp);
   const GLint model = depth_.uniform("u_model");
+  const Frustum sun_view(vp);
   for (const auto& item : draws.opaque) {
+    if (!sun_view.may_see(item.centre, bounding_radius(item.mesh, item.model))) continue;
     // Ground, roads and markings lie flat: the shadows they would cast fall
     // on themselves, yet they fill the whole map. Leaving them out keeps the
     // map's cost to what stands up from the ground.
@@ -152,7 +161,7 @@ void SceneRenderer::draw(Engine& engine, const Viewport& viewport, InterfacePass
   const int height = std::max(1, static_cast<int>(std::lround(viewport.height * q.render_scale)));
   const CameraView cam = camera_view(engine);
   const Mat4 view_projection = cam.projection(viewport.aspect()) * cam.view();
-  const DrawList draws = collect_draws(engine, cam.eye);
+  DrawList draws = collect_draws(engine, cam.eye);
   const SceneLights lights = collect_lights(engine);
   const Color sky = engine.sky() ? engine.sky()->color : Color{0.45f, 0.62f, 0.85f, 1};
 
@@ -163,7 +172,20 @@ void SceneRenderer::draw(Engine& engine, const Viewport& viewport, InterfacePass
   Mat4 light_vp;
   if (q.shadow_size > 0) {
     const Vec3 focus = cam.eye + (cam.rotation * Vec3::forward()) * 25.0f;
-    light_vp = shadow_pass(draws, focus, lights.sun.direction, q.shadow_size);
+    light_vp = shadow_pass(draws, focus, lights.sun.direction, q.shadow_size, q.soft_shadows);
+  }
+
+  {
+    // Whatever lies past the point where the fog is complete is the sky's
+    // colour anyway. The fog follows view depth, which at the picture's
+    // corners is the distance times the corner's cosine.
+    const float tan_y = std::tan(cam.fov * 0.5f * kDegToRad), tan_x = tan_y * viewport.aspect();
+    const float corner_cos = 1.0f / std::sqrt(1 + tan_x * tan_x + tan_y * tan_y);
+    constexpr float kFogComplete = 2.5f;  // exp(-2.5^2) is under a 500th
+    const float reach = std::min(cam.far, kFogComplete / std::max(q.fog_density, 1e-6f) / corner_cos);
+    const Frustum frustum(view_projection);
+    keep_visible(draws.opaque, frustum, cam.eye, reach);
+    keep_visible(draws.transparent, frustum, cam.eye, reach);
   }
 
   // At the window's own size without extra samples the window's buffer

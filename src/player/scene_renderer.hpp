@@ -38,7 +38,7 @@ class SceneRenderer {
   const GpuMesh* mesh(const std::string& name);
   void ensure_target(int width, int height, int samples);
   void ensure_shadow_map(int size);
-  Mat4 shadow_pass(const DrawList& draws, Vec3 focus, Vec3 sun_direction, int size);
+  Mat4 shadow_pass(const DrawList& draws, Vec3 focus, Vec3 sun_direction, int size, bool soft);
   void draw_items(const std::vector<DrawItem>& items);
 
   // One program per shadow mode; `scene_` is the one of this frame.

@@ -44,4 +44,16 @@ void keep_visible(std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye
   });
 }
 
+void near_first(std::vector<DrawItem>& items, Vec3 eye) {
+  std::vector<std::pair<float, size_t>> keys;
+  keys.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    keys.emplace_back(distance(items[i].centre, eye) + bounding_radius(items[i].mesh, items[i].model), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<DrawItem> sorted;
+  sorted.reserve(items.size());
+  for (const auto& k : keys) sorted.push_back(std::move(items[k.second]));
+  items = std::move(sorted);
+}
+
 }  // namespace zd

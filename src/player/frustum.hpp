@@ -31,4 +31,10 @@ float bounding_radius(std::string_view mesh, const Mat4& model);
 // than `reach` (where the fog has swallowed everything) at some point.
 void keep_visible(std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye, float reach);
 
+// Orders opaque items so that what is drawn first hides what comes after:
+// by the distance to their far side, so small near things go first and
+// the ground, reaching far behind everything, goes last. Hidden pixels then
+// fail the depth test before they are shaded.
+void near_first(std::vector<DrawItem>& items, Vec3 eye);
+
 }  // namespace zd

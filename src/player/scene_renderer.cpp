@@ -187,6 +187,7 @@ void SceneRenderer::draw(Engine& engine, const Viewport& viewport, InterfacePass
     keep_visible(draws.opaque, frustum, cam.eye, reach);
     keep_visible(draws.transparent, frustum, cam.eye, reach);
   }
+  near_first(draws.opaque, cam.eye);
 
   // At the window's own size without extra samples the window's buffer
   // takes the picture directly, saving a copy of every pixel.

@@ -70,5 +70,22 @@ TEST(Frustum, KeepVisibleDropsOnlyWhatIsOutOfViewOrPastReach) {
   EXPECT_EQ(items[1].centre.z, 20);   // the car
 }
 
+TEST(Frustum, NearFirstPutsSmallNearThingsBeforeWhatReachesFarBehind) {
+  auto item = [](Vec3 at, Vec3 size) {
+    DrawItem d;
+    d.mesh = "box";
+    d.model = Mat4::trs(at, Quat{}, size);
+    d.centre = at;
+    return d;
+  };
+  // Scene order: the ground, a far wall, the car right ahead, a road slab.
+  std::vector<DrawItem> items = {item({0, -1, 0}, {400, 1, 400}), item({0, 2, 60}, {4, 4, 1}),
+                                 item({0, 0, 6}, {2, 1.5f, 4}), item({0, -0.4f, 20}, {10, 0.2f, 30})};
+  near_first(items, {0, 2, 0});
+  ASSERT_EQ(items.size(), 4u);
+  const float order[] = {6, 20, 60, 0};  // by centre z: car, road, wall, ground
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(items[i].centre.z, order[i]) << i;
+}
+
 }  // namespace
 }  // namespace zd

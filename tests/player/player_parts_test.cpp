@@ -49,11 +49,16 @@ TEST(Quality, HigherLevelsNeverDrawLess) {
     EXPECT_GE(hi.render_scale, lo.render_scale) << level;
     EXPECT_GE(hi.msaa, lo.msaa) << level;
     EXPECT_GE(hi.shadow_size, lo.shadow_size) << level;
+    EXPECT_LE(hi.fog_density, lo.fog_density) << level;  // sees at least as far
+    // Each level shows something the one below it does not.
+    EXPECT_TRUE(hi.render_scale > lo.render_scale || hi.msaa > lo.msaa || hi.shadow_size > lo.shadow_size ||
+                hi.soft_shadows > lo.soft_shadows || hi.fog_density < lo.fog_density)
+        << level;
   }
   EXPECT_EQ(quality_settings(0).shadow_size, 0);
   EXPECT_GT(quality_settings(2).shadow_size, 0);
   EXPECT_GT(quality_settings(3).msaa, 0);
-  EXPECT_LT(quality_settings(0).render_scale, 1);
+  EXPECT_GT(quality_settings(0).fog_density, quality_settings(1).fog_density);
   // Out-of-range levels read as the nearest level.
   EXPECT_EQ(quality_settings(-5).render_scale, quality_settings(0).render_scale);
   EXPECT_EQ(quality_settings(9).msaa, quality_settings(3).msaa);

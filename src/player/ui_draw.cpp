@@ -144,9 +144,9 @@ GLuint link(const char* name, const char* vertex, const char* fragment) {
 }  // namespace
 
 UiDraw::UiDraw() {
-  const char* const fragments[kModes] = {kPanelFragment, kGlyphFragment, kPictureFragment, kFlatFragment,
-                                         kExactGlyphFragment};
-  const char* const names[kModes] = {"panel", "glyph", "picture", "flat", "exact glyph"};
+  const char* const fragments[kModes] = {kPanelFragment,      kGlyphFragment, kPictureFragment,
+                                         kFlatFragment,       kExactGlyphFragment, kFlatFragment};
+  const char* const names[kModes] = {"panel", "glyph", "picture", "flat", "exact glyph", "opaque"};
   try {
     for (int m = 0; m < kModes; ++m) {
       programs_[m].id = link(names[m], kVertex, fragments[m]);
@@ -222,7 +222,7 @@ void UiDraw::panel(const Quad& q, Color c, float radius, float soft, bool covere
     return;
   }
   const Quad inside{g.x0 + rim, g.y0 + rim, g.x1 - rim, g.y1 - rim};
-  if (!covered) push(inside, c, kFlat, 0, 0, 0, 0, 0, 0);
+  if (!covered) push(inside, c, c.a >= 1 ? kOpaque : kFlat, 0, 0, 0, 0, 0, 0);
   // The rim in four pieces; each keeps the whole panel's shape, so the
   // corner and edge work out as for one quad.
   const Quad pieces[4] = {{g.x0, g.y0, g.x1, inside.y0},
@@ -275,12 +275,16 @@ void UiDraw::flush(const std::array<float, 16>& matrix, text::GlyphAtlas& atlas)
   // Runs of one kind in submission order, so what was drawn later still
   // lies on top.
   const size_t n = vertices_.size();
+  const bool blending = glIsEnabled(GL_BLEND);
   for (size_t first = 0; first < n;) {
-    const int mode = static_cast<int>(vertices_[first].mode + 0.5f);
+    const int mode = std::clamp(static_cast<int>(vertices_[first].mode + 0.5f), 0, kModes - 1);
     size_t last = first;
     while (last < n && static_cast<int>(vertices_[last].mode + 0.5f) == mode) last += 6;
-    glUseProgram(programs_[std::clamp(mode, 0, kModes - 1)].id);
+    // Blending reads every pixel back; an opaque colour needs none of it.
+    if (blending && mode == kOpaque) glDisable(GL_BLEND);
+    glUseProgram(programs_[mode].id);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
+    if (blending && mode == kOpaque) glEnable(GL_BLEND);
     first = last;
   }
   glBindVertexArray(0);

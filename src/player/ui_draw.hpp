@@ -60,7 +60,8 @@ class UiDraw {
   // A piece of a rounded panel: its corner and edge are those of `whole`.
   void push_part(const Quad& whole, const Quad& part, Color c, float radius, float soft);
 
-  enum Mode { kPanel, kGlyph, kPicture, kFlat, kExactGlyph, kModes };
+  // kOpaque is kFlat drawn without blending: nothing shows through it.
+  enum Mode { kPanel, kGlyph, kPicture, kFlat, kExactGlyph, kOpaque, kModes };
   struct Program {
     GLuint id = 0;
     GLint matrix_at = -1;

@@ -43,6 +43,10 @@ void ChaseCamera::snap_to(const SceneObject& car) {
 
 void ChaseCamera::on_frame() {
   SceneObject car = target;
+  // Searching the scene walks every object: the car followed is kept for as
+  // long as it still drives as the player's, and looked for only once it
+  // has gone, been switched off or handed the tag on.
+  if (!car && followed_ && followed_.active_in_hierarchy() && followed_.compare_tag("Player")) car = followed_;
   if (!car) car = services().scenes().find_with_tag("Player");
   if (!car) return;
   if (car != followed_) {

@@ -1,8 +1,8 @@
 #pragma once
 // The driving camera rig: follows the player's car from behind and above
 // on a damped spring, and aims ahead of the car as it gets faster. It finds
-// the car by its "Player" tag whenever it has none (a revived car is a new
-// object).
+// the car by its "Player" tag whenever the one it follows is gone or off (a
+// revived car is a new object).
 #include "platform/registry.hpp"
 
 namespace zd {

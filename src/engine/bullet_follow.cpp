@@ -161,7 +161,11 @@ void BulletPhysics::place(Entry& e, Vec3 position, Quat rotation) {
 // Bullet skips the contacts of a pair when nothing of it is awake; an object
 // that moved is awake for the next step, so its pairs are looked at again.
 void BulletPhysics::wake(Entry& e) {
-  if (e.spec.dynamic) return;
+  if (e.spec.dynamic) {
+    // Put somewhere else by code: it must fall, roll and touch from there.
+    e.body->activate(true);
+    return;
+  }
   if (e.body->getActivationState() != ACTIVE_TAG) {
     e.body->setActivationState(ACTIVE_TAG);
     woken_.push_back({e.object.index(), e.kind});
@@ -194,8 +198,9 @@ std::unique_ptr<Entry> BulletPhysics::build(const SceneObject& o, Kind kind, con
     auto body = std::make_unique<btRigidBody>(info);
     if (spec.trigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     body->setUserPointer(e.get());
-    // A body at rest still hears the triggers it stands in every step.
-    body->setActivationState(DISABLE_DEACTIVATION);
+    // A body at rest may sleep: Bullet then skips its pairs, and the
+    // contacts they last found (the road under it, a zone it stands in)
+    // stand, so it still hears "stay" every step without being looked at.
     sim_->world.addRigidBody(body.get(), bullet::kDynamicGroup | trigger, bullet::kMovingMask);
     e->body = std::move(body);
     dynamic_.push_back(e.get());

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/bullet_simulation.hpp"
+
 namespace zd {
 
 using bullet::Entry;
@@ -16,27 +18,34 @@ namespace bullet {
 
 namespace {
 
-// Every collision object whose bounds a wheel's ray crosses.
+// The solid collision objects whose bounds a wheel's ray crosses. Trigger
+// zones are left out by their filter group before anything else is looked
+// at; the list is the caster's own and keeps its room from ray to ray.
 struct Candidates final : btBroadphaseRayCallback {
-  Candidates(const btVector3& from, const btVector3& to) {
+  explicit Candidates(std::vector<const btCollisionObject*>& out) : found(out) {}
+  void aim(const btVector3& from, const btVector3& to) {
     const btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
     m_lambda_max = dir.dot(to - from);
+    found.clear();
   }
   bool process(const btBroadphaseProxy* proxy) override {
-    found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!(proxy->m_collisionFilterGroup & kTriggerGroup))
+      found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
-  std::vector<const btCollisionObject*> found;
+  std::vector<const btCollisionObject*>& found;
 };
 
 // Wheels stand on what a car stands on: scenery and other bodies, never a
 // trigger zone, never the car's own body or parts. Where a ray meets a
 // solid is worked out from its shape: Bullet's own ray test against a
 // large box is off by centimetres, enough to make a car bounce on a floor.
+// Only the nearest hit counts, and a ray allocates nothing once the first
+// few have sized the candidate list.
 class WheelRays final : public btVehicleRaycaster {
  public:
   WheelRays(btCollisionWorld& world, const SceneObject& car) : world_(world), car_(car), key_(object_key(car)) {}
@@ -45,14 +54,14 @@ class WheelRays final : public btVehicleRaycaster {
     const float length = (to - from).length();
     if (!(length > 0)) return nullptr;
     const btVector3 dir = (to - from) / length;
-    Candidates candidates(from, to);
-    world_.getBroadphase()->rayTest(from, to, candidates);
+    candidates_.aim(from, to);
+    world_.getBroadphase()->rayTest(from, to, candidates_);
     const btCollisionObject* best = nullptr;
     float best_distance = length;
     btVector3 best_normal(0, 1, 0);
-    for (const btCollisionObject* body : candidates.found) {
+    for (const btCollisionObject* body : found_) {
       const Entry* e = entry_of(body);
-      if (!e || e->spec.trigger || e->kind != Kind::Collider || e->object == car_ || e->spec.owner == key_) continue;
+      if (!e || e->spec.trigger || e->kind != Kind::Collider || e->spec.owner == key_ || e->object == car_) continue;
       const btTransform& t = body->getWorldTransform();
       const auto entry = ray_entry(e->spec.dims, from_bt(t.invXform(from)), from_bt(t.getBasis().transpose() * dir));
       if (!entry || entry->distance > best_distance) continue;
@@ -71,6 +80,20 @@ class WheelRays final : public btVehicleRaycaster {
   btCollisionWorld& world_;
   SceneObject car_;
   uint64_t key_;
+  std::vector<const btCollisionObject*> found_;
+  Candidates candidates_{found_};
+};
+
+// A car whose body Bullet has put to sleep stands where it stood: its
+// wheels would find the same ground and push with the same forces, so
+// nothing of the vehicle runs until the body wakes (a new command, a
+// touch, a move by code).
+class SleepingVehicle final : public btRaycastVehicle {
+ public:
+  using btRaycastVehicle::btRaycastVehicle;
+  void updateAction(btCollisionWorld* world, btScalar dt) override {
+    if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(world, dt);
+  }
 };
 
 // Bullet's wheels roll about -x so that they head along +z, the way a
@@ -88,6 +111,7 @@ struct Vehicles::Vehicle {
   btRigidBody* chassis = nullptr;
   std::unique_ptr<WheelRays> rays;
   std::unique_ptr<btRaycastVehicle> vehicle;
+  std::vector<WheelCommand> applied;  // what the wheels were last handed
 };
 
 Vehicles::Vehicles(btDiscreteDynamicsWorld& world) : world_(world) {}
@@ -138,7 +162,8 @@ void Vehicles::bind(Vehicle& v, btRigidBody* chassis, const Entry* entry) {
   tuning.m_frictionSlip = s.friction_slip;
   tuning.m_maxSuspensionForce = s.max_suspension_force;
   v.rays = std::make_unique<WheelRays>(world_, v.object);
-  v.vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, v.rays.get());
+  v.vehicle = std::make_unique<SleepingVehicle>(tuning, chassis, v.rays.get());
+  v.applied.clear();
   v.vehicle->setCoordinateSystem(0, 1, 2);
   for (const VehicleWheel& w : s.wheels) {
     // The body's frame is centred on the collider, the wheels are given in
@@ -166,6 +191,11 @@ void Vehicles::before_step(float dt, const ChassisLookup& chassis_of) {
     btRigidBody* chassis = e && e->spec.dynamic ? btRigidBody::upcast(e->body.get()) : nullptr;
     if (chassis != v.chassis || (v.changed && chassis)) bind(v, chassis, e);
     if (!v.vehicle) continue;
+    // A driver's new command wakes a car that has come to rest.
+    if (v.commands != v.applied) {
+      v.chassis->activate();
+      v.applied = v.commands;
+    }
     for (int i = 0; i < v.vehicle->getNumWheels(); ++i) {
       const WheelCommand c = static_cast<size_t>(i) < v.commands.size() ? v.commands[i] : WheelCommand{};
       v.vehicle->applyEngineForce(c.engine_force, i);

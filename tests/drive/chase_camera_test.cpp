@@ -44,15 +44,33 @@ TEST_F(Chase, FollowsADrivingCarOnASpringAndTurnsWithIt) {
   EXPECT_GT((behind.x * fwd.x + behind.z * fwd.z) / std::sqrt(behind.x * behind.x + behind.z * behind.z), 0.7f);
 }
 
-TEST_F(Chase, PicksUpANewCarWhenTheOldOneIsGone) {
+// The camera keeps the car it follows without searching the scene each
+// frame, so each way a car stops being the player's must still hand over.
+class Handover : public Chase, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Handover, PicksUpANewCarWhenTheOldOneIsGoneOrOff) {
   const Json second = obj("car-2", {50, 0.7f, 50}, {{"tag", "Player"}, {"active", false}});
   start({floor(), rig(), car({0, 0.7f, 0}), second});
   frames(2);
-  car_object().remove();
+  if (GetParam()) car_object().remove();
+  else car_object().set_active(false);
   named("car-2").set_active(true);
   frames(2);
   EXPECT_NEAR(cam().position().x, 50, 0.5f);
   EXPECT_NEAR(cam().position().z, 50 - 6.5f, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(OldCar, Handover, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Removed" : "SwitchedOff"; });
+
+TEST_F(Chase, StaysOnItsCarWhenAnotherPlayerCarAppearsLaterInTheScene) {
+  const Json second = obj("car-2", {50, 0.7f, 50}, {{"tag", "Player"}, {"active", false}});
+  start({floor(), rig(), car({0, 0.7f, 0}), second});
+  frames(2);
+  named("car-2").set_active(true);
+  frames(2);
+  EXPECT_NEAR(cam().position().x, 0, 0.5f);
+  EXPECT_NEAR(cam().position().z, -6.5f, 0.5f);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The game's own driving levels as shipped, played for three minutes of game
-// time (9,000 frames of 0.02 s, traffic included) with the car standing at
-// its start, measured against loading the same level and running no frame
-// in the same run: the difference is what three minutes of play cost.
+// time (9,000 frames of 0.02 s, traffic included), once with the car
+// standing at its start and once driven by the autopilot through the
+// player's controls, each measured against loading the same level and
+// running no frame in the same run: the difference is what three minutes
+// of play cost.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "app/autopilot_seat.hpp"
 #include "app/components.hpp"
+#include "drive/CarDrive.hpp"
 #include "engine/culture.hpp"
 #include "engine/devices.hpp"
 #include "engine/engine.hpp"
@@ -21,8 +25,6 @@ namespace zd {
 namespace {
 
 constexpr int kThreeMinutes = 9000;
-// Where along the road (z) the scripted driver turns back toward the start.
-constexpr float kTurnBackBehind = 10;
 
 const TypeRegistry& game_types() {
   static const TypeRegistry types = [] {
@@ -69,49 +71,70 @@ void BM_LevelThreeMinutesStill(benchmark::State& state, const std::string& scene
   state.SetLabel(scene);
 }
 
-// The same three minutes with the car driven through the input service as a
-// player would: full throttle up the road, then brake and reverse back down
-// it, over and over, through its checkpoints, coins and zones. It turns back
-// at `ahead`, short of the zone that slows the game down to a crawl: three
-// minutes in slow motion would measure next to no driving.
-void BM_LevelThreeMinutesDriven(benchmark::State& state, const std::string& scene, float ahead) {
+bool shown(const Engine& engine, const std::string& id) {
+  const auto& ids = engine.scene_context()->ids;
+  const auto it = ids.find(id);
+  return it != ids.end() && it->second.active_in_hierarchy();
+}
+
+// The same three minutes with the autopilot at the wheel, as `zolmandrive
+// autoplay` drives: it follows the level's driving line through its
+// checkpoints, detours for coins and keeps clear of traffic, setting only
+// the player's controls. A level it finishes sooner ends there; the
+// counters say how far it got (frames run, metres driven, waypoints of the
+// driving line reached of all there are, whether it finished).
+void BM_LevelThreeMinutesAutopilot(benchmark::State& state, const std::string& scene) {
   std::string ended_in;
   float travelled = 0;
+  int frames = 0, reached = 0, waypoints = 0, resets = 0;
+  bool finished = false;
   for (auto _ : state) {
     auto engine = load_level(scene);
-    SimInput& input = engine->devices().input;
-    float direction = 1;
+    AutopilotSeat seat(*engine);
     travelled = 0;
+    finished = false;
     Vec3 last;
     bool placed = false;
-    for (int i = 0; i < kThreeMinutes; ++i) {
-      const SceneObject car = engine->services().scenes().find_with_tag("Player");
-      if (car) {
-        const Vec3 here = car.position();
-        if (placed) travelled += distance(here, last);
-        last = here;
-        placed = true;
-        if (here.z > ahead) direction = -1;
-        if (here.z < kTurnBackBehind) direction = 1;
+    int32_t car_resets = 0;
+    for (frames = 0; frames < kThreeMinutes; ++frames) {
+      if (shown(*engine, "finish-screen")) {
+        finished = true;
+        break;
       }
-      InputState drive;
-      drive.axes["Vertical"] = direction;
-      input.set_state(drive);
+      if (shown(*engine, "gameover-screen") || shown(*engine, "crash-screen")) break;
+      if (const auto cannot = seat.drive()) {
+        state.SkipWithError(cannot->c_str());
+        return;
+      }
+      // Distance along the way, not the jump of a car put back on the road.
+      const Vec3 here = seat.car().position();
+      if (placed && seat.car_drive()->Resets() == car_resets) travelled += distance(here, last);
+      car_resets = seat.car_drive()->Resets();
+      last = here;
+      placed = true;
       engine->run_frame();
     }
     ended_in = engine->scene_name();
+    reached = static_cast<int>(seat.pilot() ? seat.pilot()->target() : 0);
+    waypoints = static_cast<int>(seat.pilot() ? seat.pilot()->path().size() : 0);
+    resets = seat.rejoins();
   }
   if (ended_in != scene) state.SkipWithError(("the level went on to " + ended_in).c_str());
+  state.counters["frames"] = frames;
   state.counters["metres"] = travelled;
+  state.counters["waypoint"] = reached;
+  state.counters["of"] = waypoints;
+  state.counters["resets"] = resets;
+  state.counters["finished"] = finished;
   state.SetLabel(scene);
 }
 
 BENCHMARK_CAPTURE(BM_LevelLoadOnly, level1, std::string("level1"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelThreeMinutesStill, level1, std::string("level1"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelThreeMinutesDriven, level1, std::string("level1"), 110.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelThreeMinutesAutopilot, level1, std::string("level1"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelLoadOnly, level2, std::string("level2"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelThreeMinutesStill, level2, std::string("level2"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelThreeMinutesDriven, level2, std::string("level2"), 260.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelThreeMinutesAutopilot, level2, std::string("level2"))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zd

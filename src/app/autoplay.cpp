@@ -13,8 +13,7 @@
 #include <ostream>
 #include <random>
 
-#include "app/autopilot.hpp"
-#include "app/car_pilot.hpp"
+#include "app/autopilot_seat.hpp"
 #include "app/quit_signals.hpp"
 #include "drive/CarDrive.hpp"
 #include "engine/devices.hpp"
@@ -225,18 +224,15 @@ class Run {
     const SceneObject host = p_.find(prefix.empty() ? "level-host" : prefix + "host");
     auto* total = host ? host.get_component<GameController>() : nullptr;
 
-    std::unique_ptr<Autopilot> pilot;
+    AutopilotSeat seat(e);
     SceneObject goal;
     float best = 1e9f;
     double best_at = e.game_time();
     const auto screen_up = [&](const char* which) { return p_.shown(prefix + which); };
     Vec3 at{};
-    int32_t resets = 0;
     size_t best_waypoint = 0;
     // Game time runs slowly in a slow-time zone; the frame budget allows for it.
     for (long frame = 0;; ++frame) {
-      const SceneObject car = e.services().scenes().find_with_tag("Player");
-      auto* drive = car ? car.get_component<CarDrive>() : nullptr;
       if (e.services().scenes().find_with_tag("finish")) break;
       if (screen_up("gameover-screen")) {
         r.failure = timer->timeLeft < 0 ? "ran out of time" : "game over (damage)";
@@ -246,29 +242,10 @@ class Run {
         r.failure = "crashed at " + where(at);
         break;
       }
-      if (!car || !drive) throw Failure{name + ": no drivable car tagged Player"};
-      at = car.position();
-      if (!pilot) {
-        auto* line = e.services().scenes().find_component<DrivingLine>();
-        if (!line || line->waypoints.size() < 2) throw Failure{name + " carries no driving line"};
-        pilot = std::make_unique<Autopilot>(path_of(*line), line->width);
-      }
-      const CarView view = car_view(car, *drive);
-      if (drive->Resets() != resets) {
-        // The car put itself back on the road: drive on from where it stands.
-        resets = drive->Resets();
-        ++r.resets;
-        pilot->rejoin(view);
-      }
-      std::vector<Vec3> coins;
-      for (auto* c : e.services().scenes().find_components<coin>()) coins.push_back(c->object().position());
-      const auto seen = look_ahead(e, *pilot, view, car);
-      const Controls c = pilot->drive(view, coins, seen);
-      InputState input;
-      input.axes["Vertical"] = c.vertical;
-      input.axes["Horizontal"] = c.horizontal;
-      if (c.handbrake) input.held.insert("Handbrake");
-      e.devices().input.set_state(input);
+      if (const auto cannot = seat.drive()) throw Failure{name + ": " + *cannot};
+      const CarDrive* drive = seat.car_drive();
+      const Autopilot* pilot = seat.pilot();
+      at = seat.car().position();
 
       // Stuck: no progress toward the goal for a while once the car may go.
       const SceneObject g = next_goal(e);
@@ -298,7 +275,8 @@ class Run {
       }
       p_.frame();
     }
-    e.devices().input.set_state({});
+    seat.release();
+    r.resets = seat.rejoins();
     r.used = r.limit - timer->timeLeft;
     r.reward = total ? total->AllScore : 0;
     r.balance = p_.balance();

@@ -30,8 +30,8 @@ CarView car_view(const SceneObject& car, const CarDrive& drive) {
   return {car.position(), flat > 1e-3f ? Vec3{f.x / flat, 0, f.z / flat} : Vec3{0, 0, 1}, drive.Speed()};
 }
 
-std::vector<Obstacle> look_ahead(Engine& e, const Autopilot& pilot, const CarView& car, SceneObject self) {
-  std::vector<Obstacle> out;
+void look_ahead_points(Engine& e, const CarView& car, SceneObject self, std::vector<Vec3>& out) {
+  out.clear();
   Physics& physics = e.services().physics();
   const Vec3 fwd = car.forward;
   const Vec3 right{fwd.z, 0, -fwd.x};
@@ -42,10 +42,17 @@ std::vector<Obstacle> look_ahead(Engine& e, const Autopilot& pilot, const CarVie
     const Vec3 from = car.position + Vec3{0, 0.1f, 0} + fwd * 2.6f;
     for (const PhysicsHit& h : physics.raycast_all(from, dir, reach, kDefaultLayers)) {
       if (h.object == self || !is_enemy(h.object)) continue;
-      out.push_back(pilot.place(car, h.point));
+      out.push_back(h.point);
       break;
     }
   }
+}
+
+std::vector<Obstacle> look_ahead(Engine& e, const Autopilot& pilot, const CarView& car, SceneObject self) {
+  std::vector<Vec3> points;
+  look_ahead_points(e, car, self, points);
+  std::vector<Obstacle> out;
+  for (const Vec3& p : points) out.push_back(pilot.place(car, p));
   return out;
 }
 

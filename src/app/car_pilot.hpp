@@ -20,5 +20,7 @@ CarView car_view(const SceneObject& car, const CarDrive& drive);
 
 // Traffic, barriers, parked cars and cones the car's casts find ahead.
 std::vector<Obstacle> look_ahead(Engine& e, const Autopilot& pilot, const CarView& car, SceneObject self);
+// The same casts, as the world points where they met something solid.
+void look_ahead_points(Engine& e, const CarView& car, SceneObject self, std::vector<Vec3>& out);
 
 }  // namespace zd

@@ -113,9 +113,28 @@ void CarDrive::on_start() {
 
 void CarDrive::on_destroy() { services().physics().remove_vehicle(object()); }
 
+std::vector<const DriveRules*> CarDrive::rules() const {
+  // Searching the scene's components costs a walk over all of them; the
+  // level's rules are found once and then asked through their objects, so
+  // rules switched off or removed since stop holding the car, as they would
+  // with a fresh search.
+  if (!rules_read_) {
+    for (const DriveRules* r : services().scenes().find_components<DriveRules>())
+      if (std::find(rules_.begin(), rules_.end(), r->object()) == rules_.end()) rules_.push_back(r->object());
+    rules_read_ = true;
+  }
+  std::vector<const DriveRules*> out;
+  for (const SceneObject& o : rules_) {
+    if (!o || !o.active_in_hierarchy()) continue;
+    for (const Component* c : o.components())
+      if (const auto* r = dynamic_cast<const DriveRules*>(c); r && r->enabled) out.push_back(r);
+  }
+  return out;
+}
+
 bool CarDrive::CanStart() const {
   if (started_) return true;
-  for (const DriveRules* r : services().scenes().find_components<DriveRules>())
+  for (const DriveRules* r : rules())
     if (!r->Started()) return false;
   started_ = true;
   return true;
@@ -123,7 +142,7 @@ bool CarDrive::CanStart() const {
 
 bool CarDrive::end_screen_up() const {
   const Scenes& scenes = services().scenes();
-  for (const DriveRules* r : scenes.find_components<DriveRules>())
+  for (const DriveRules* r : rules())
     if (r->ScreenUp()) return true;
   // The lives and health counters name their own game-over screens.
   for (const khon* k : scenes.find_components<khon>())
@@ -221,9 +240,14 @@ void CarDrive::on_frame() {
     // The wheel hangs where its suspension holds it, turned by the
     // steering and rolled about the axle.
     const Vec3 local{w.rest.x, w.rest.y + SuspensionRest - s.suspension, w.rest.z};
-    w.object.set_local_position(local);
-    w.object.set_local_rotation(Quat::angle_axis(s.steering * kRadToDeg, Vec3::up()) *
-                                Quat::angle_axis(s.spin * kRadToDeg, Vec3::right()) * w.base);
+    // A car at rest leaves its wheels be: every write marks the wheel moved
+    // for all that follows the world.
+    if (!(w.object.local_position() == local)) w.object.set_local_position(local);
+    const Quat turned = Quat::angle_axis(s.steering * kRadToDeg, Vec3::up()) *
+                        Quat::angle_axis(s.spin * kRadToDeg, Vec3::right()) * w.base;
+    const Quat was = w.object.local_rotation();
+    if (!(was.x == turned.x && was.y == turned.y && was.z == turned.z && was.w == turned.w))
+      w.object.set_local_rotation(turned);
   }
 }
 

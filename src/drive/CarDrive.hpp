@@ -12,6 +12,8 @@
 
 namespace zd {
 
+class DriveRules;
+
 class CarDrive : public Component {
  public:
   // Engine, brakes and steering.
@@ -78,6 +80,7 @@ class CarDrive : public Component {
   drive::Tuning tuning() const;
   VehicleSetup setup() const;
   bool end_screen_up() const;
+  std::vector<const DriveRules*> rules() const;
   float ride_height() const;
   void track_recovery(float dt, const drive::Controls& c);
 
@@ -92,6 +95,9 @@ class CarDrive : public Component {
   float stuck_for_ = 0;
   // The start signal, once given, stays given for the scene.
   mutable bool started_ = false;
+  // The objects carrying the level's rules, found at the first question.
+  mutable std::vector<SceneObject> rules_;
+  mutable bool rules_read_ = false;
   int32_t resets_ = 0;
 };
 

@@ -33,6 +33,25 @@ TEST_F(CarRecovery, WaitsForTheCountDownsStartSignal) {
   EXPECT_GT(car_object().position().z, 1);
 }
 
+// The car finds the level's rules once; rules that go away later must stop
+// holding it all the same.
+class RulesGone : public CarRecovery, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RulesGone, ACarHeldByRulesThatGoAwayDrivesOff) {
+  start({floor(), countdown(false), rules({{"countdown", {{"ref", "countdown"}, {"component", "timer"}}}}), car({0, 0.7f, 0})});
+  drive(1);
+  seconds(1);
+  EXPECT_FALSE(car_drive().CanStart());
+  if (GetParam()) named("rules").remove();
+  else named("rules").set_active(false);
+  seconds(1);
+  EXPECT_TRUE(car_drive().CanStart());
+  EXPECT_GT(car_object().position().z, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RulesGone, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Removed" : "SwitchedOff"; });
+
 TEST_F(CarRecovery, DrivesAtOnceWithoutRules) {
   start({floor(), car({0, 0.7f, 0})});
   EXPECT_TRUE(car_drive().CanStart());

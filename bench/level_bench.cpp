@@ -6,6 +6,7 @@
 // of play cost.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -71,6 +72,12 @@ void BM_LevelThreeMinutesStill(benchmark::State& state, const std::string& scene
   state.SetLabel(scene);
 }
 
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 bool shown(const Engine& engine, const std::string& id) {
   const auto& ids = engine.scene_context()->ids;
   const auto it = ids.find(id);
@@ -82,16 +89,20 @@ bool shown(const Engine& engine, const std::string& id) {
 // checkpoints, detours for coins and keeps clear of traffic, setting only
 // the player's controls. A level it finishes sooner ends there; the
 // counters say how far it got (frames run, metres driven, waypoints of the
-// driving line reached of all there are, whether it finished).
+// driving line reached of all there are, whether it finished) and how much
+// of the time the autopilot itself took to look and decide (`pilot_ms`, CPU
+// time of the last repetition).
 void BM_LevelThreeMinutesAutopilot(benchmark::State& state, const std::string& scene) {
   std::string ended_in;
   float travelled = 0;
   int frames = 0, reached = 0, waypoints = 0, resets = 0;
   bool finished = false;
+  double pilot_ms = 0;
   for (auto _ : state) {
     auto engine = load_level(scene);
     AutopilotSeat seat(*engine);
     travelled = 0;
+    pilot_ms = 0;
     finished = false;
     Vec3 last;
     bool placed = false;
@@ -102,7 +113,10 @@ void BM_LevelThreeMinutesAutopilot(benchmark::State& state, const std::string& s
         break;
       }
       if (shown(*engine, "gameover-screen") || shown(*engine, "crash-screen")) break;
-      if (const auto cannot = seat.drive()) {
+      const double before = thread_cpu_ms();
+      const auto cannot = seat.drive();
+      pilot_ms += thread_cpu_ms() - before;
+      if (cannot) {
         state.SkipWithError(cannot->c_str());
         return;
       }
@@ -126,6 +140,7 @@ void BM_LevelThreeMinutesAutopilot(benchmark::State& state, const std::string& s
   state.counters["of"] = waypoints;
   state.counters["resets"] = resets;
   state.counters["finished"] = finished;
+  state.counters["pilot_ms"] = pilot_ms;
   state.SetLabel(scene);
 }
 

@@ -195,8 +195,10 @@ float Autopilot::wanted_offset(const CarView& car, const std::vector<Vec3>& coin
   float best_ahead = 1e9f;
   float want = 0;
   bool coin = false;
+  const float car_at = station(car.position).first;
   for (const Vec3& c : coins) {
-    const Obstacle at = place(car, c);
+    const auto [s, lateral_of_coin] = station(c);
+    const Obstacle at{s - car_at, lateral_of_coin};
     const float ahead = at.ahead;
     if (ahead < 2 || ahead > 30 || std::abs(at.lateral) > limit + 1.0f || ahead >= best_ahead) continue;
     const float lateral = std::clamp(at.lateral, -limit, limit);

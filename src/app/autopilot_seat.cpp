@@ -9,6 +9,12 @@
 
 namespace zd {
 
+namespace {
+
+constexpr unsigned kFramesPerClearLook = 2;
+
+}  // namespace
+
 void AutopilotSeat::find_car() {
   // The car driven stays the one until it is gone, switched off or no
   // longer the player's (a revived car is a new object): a search walks
@@ -48,8 +54,14 @@ std::optional<std::string> AutopilotSeat::drive() {
     pilot_->rejoin(view);
   }
   find_coins();
-  const auto seen = look_ahead(e_, *pilot_, view, car_);
-  const Controls c = pilot_->drive(view, coin_places_, seen);
+  // The fan of casts is the dearest part of a look. While the way ahead is
+  // clear a look every other frame does: anything coming into reach is
+  // seen a fiftieth of a second later. Once something is there it is
+  // looked at every frame.
+  if (!seen_.empty() || looks_++ % kFramesPerClearLook == 0) look_ahead_points(e_, view, car_, seen_);
+  obstacles_.clear();
+  for (const Vec3& p : seen_) obstacles_.push_back(pilot_->place(view, p));
+  const Controls c = pilot_->drive(view, coin_places_, obstacles_);
   InputState input;
   input.axes["Vertical"] = c.vertical;
   input.axes["Horizontal"] = c.horizontal;

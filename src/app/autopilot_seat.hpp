@@ -47,6 +47,11 @@ class AutopilotSeat {
   std::vector<SceneObject> coins_;
   bool coins_read_ = false;
   std::vector<Vec3> coin_places_;  // scratch of a frame
+  // Where the latest look ahead found something solid, and those points
+  // placed along the path.
+  std::vector<Vec3> seen_;
+  std::vector<Obstacle> obstacles_;
+  unsigned looks_ = 0;
 };
 
 }  // namespace zd

@@ -72,6 +72,11 @@ struct Simulation {
     // Bounds of objects that sleep stay as they were placed; the backend
     // updates them itself when it moves one.
     world.setForceUpdateAllAabbs(false);
+    // A moving object's bounds in the broad phase reach ahead of it by part
+    // of its own size, so that traffic driving along renews its place in
+    // the tree every few steps rather than every step. Fatter bounds only
+    // make more pairs worth a look; what touches is still decided exactly.
+    broadphase.m_prediction = 0.5f;
     dispatcher.setNearCallback(&near_callback);
     // A kinematic car touching the road is a pair of two non-dynamic
     // objects on purpose: its events count. Bullet would print a warning.

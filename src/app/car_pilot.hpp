@@ -11,7 +11,7 @@ namespace zd {
 
 class Engine;
 class CarDrive;
-struct DrivingLine;
+class DrivingLine;
 
 std::vector<PathPoint> path_of(const DrivingLine& line);
 

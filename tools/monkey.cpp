@@ -123,7 +123,7 @@ class Session {
   std::vector<SceneObject> buttons(bool reachable) const {
     std::vector<SceneObject> out;
     engine_->world().for_each_object([&](SceneObject o) {
-      if (o.button() && (!reachable || (o.active_in_hierarchy() && o.button()->interactable))) out.push_back(o);
+      if (o.part<Button>() && (!reachable || (o.active_in_hierarchy() && o.part<Button>()->interactable))) out.push_back(o);
     });
     return out;
   }

@@ -156,7 +156,7 @@ class Run {
       std::string result = "nothing shown";
       for (const char* label : {"coin-amount", "discount-code"}) {
         const SceneObject shown = p_.find(label);
-        if (shown && shown.active_in_hierarchy() && shown.text()) result = std::string(label) + " " + shown.text()->text;
+        if (shown && shown.active_in_hierarchy() && shown.part<TextLabel>()) result = std::string(label) + " " + shown.part<TextLabel>()->text;
       }
       p_.out() << fmt::format("wheel        free spin: \"{}\", balance {} -> {}\n", result, before, p_.balance());
       if (p_.shown("result-ok")) p_.click("result-ok");

@@ -40,7 +40,7 @@ std::string id_of(Engine& engine, const SceneObject& o) {
 }
 
 std::optional<OrientedBox> trigger_box(Engine& engine, const SceneObject& o) {
-  const Collider* c = o.collider();
+  const Collider* c = o.part<Collider>();
   if (!c || !c->trigger) return std::nullopt;
   const Vec3 s = engine.world().world_scale(o.index());
   const Quat q = o.rotation();
@@ -117,7 +117,7 @@ std::vector<std::string> scene_warnings(Engine& engine, const std::string& file)
   // Labels as the scene data wrote them, before any component writes.
   std::map<const TextLabel*, std::string> written;
   engine.world().for_each_object([&](SceneObject o) {
-    if (const TextLabel* t = o.text()) written[t] = t->text;
+    if (const TextLabel* t = o.part<TextLabel>()) written[t] = t->text;
   });
   const double first_frame = engine.config().frame;
   for (Component* c : every_component(engine.world())) {
@@ -194,7 +194,7 @@ std::vector<std::string> scene_warnings(Engine& engine, const std::string& file)
   // A button nothing is bound to and no component attaches to does nothing.
   const std::set<uint32_t> referenced = referenced_objects(engine);
   world.for_each_object([&](SceneObject o) {
-    const Button* b = o.button();
+    const Button* b = o.part<Button>();
     if (!b || !b->bindings.empty() || !b->onClick.empty() || referenced.count(o.index())) return;
     // A component on the button's own object may listen without naming it.
     if (o.components().empty()) warn("button " + id_of(engine, o) + " has no onClick binding and no component listens to it");

@@ -194,7 +194,7 @@ SceneMap render_scene_map(Engine& engine, const MapOptions& options) {
       for (auto& l : waypoint_lists(*c)) lines.push_back(std::move(l));
       if (auto* cc = dynamic_cast<createCar*>(c); cc && cc->point) spawns.push_back({cc->point.position(), cc->point.rotation()});
     }
-    if (const Renderer* r = o.renderer()) {
+    if (const Renderer* r = o.part<Renderer>()) {
       Item it;
       it.object = o;
       const auto& mats = r->drawn();
@@ -205,7 +205,7 @@ SceneMap render_scene_map(Engine& engine, const MapOptions& options) {
         it.shape = box_footprint(pos, rot, scale);
       items.push_back(std::move(it));
     }
-    if (const Collider* c = o.collider()) {
+    if (const Collider* c = o.part<Collider>()) {
       Item it;
       it.object = o;
       const Vec3 centre = pos + rot * mul(c->center, scale);
@@ -252,7 +252,7 @@ SceneMap render_scene_map(Engine& engine, const MapOptions& options) {
   // Low things first, so roads lie on the ground and walls on the roads.
   std::vector<const Item*> drawn;
   for (const auto& it : items)
-    if (!it.trigger && it.object.renderer() && !it.solid) drawn.push_back(&it);
+    if (!it.trigger && it.object.part<Renderer>() && !it.solid) drawn.push_back(&it);
   std::stable_sort(drawn.begin(), drawn.end(), [](const Item* a, const Item* b) { return a->shape.top < b->shape.top; });
   for (const Item* it : drawn) draw_shape(img, proj, it->shape, it->colour);
   for (const auto& it : items)

@@ -58,7 +58,7 @@ void video_step(ScenarioSession& s, const Arg& a) {
   const std::string message = a.has("message") ? a["message"].text() : "";
   SceneObject o = s.target(a["target"], "video");
   if (!o) return;
-  if (!o.video()) return s.fail("video", "a video player on " + a["target"].text(), "none");
+  if (!o.part<VideoPart>()) return s.fail("video", "a video player on " + a["target"].text(), "none");
   s.engine().devices().video.report(o, what, message);
 }
 
@@ -81,7 +81,7 @@ void spectrum_step(ScenarioSession& s, const Arg& a) {
   samples.each_item([&](const Arg& x) { values[i++] = static_cast<float>(x.number()); });
   SceneObject o = s.target(a["target"], "spectrum");
   if (!o) return;
-  if (!o.audio()) return s.fail("spectrum", "an audio source on " + a["target"].text(), "none");
+  if (!o.part<AudioSource>()) return s.fail("spectrum", "an audio source on " + a["target"].text(), "none");
   s.engine().devices().spectrum.set_samples(o, values);
 }
 
@@ -109,7 +109,7 @@ void per_object(ScenarioSession& s, const Arg& a, const std::string& name, Read&
 }
 
 std::optional<Json> animation_of(SceneObject o) {
-  const AnimationPart* a = o.animation();
+  const AnimationPart* a = o.part<AnimationPart>();
   if (!a) return std::nullopt;
   const AnimationState* playing = a->playing_state();
   return Json{{"clip", a->playing()},
@@ -118,7 +118,7 @@ std::optional<Json> animation_of(SceneObject o) {
 }
 
 std::optional<Json> video_of(SceneObject o) {
-  const VideoPart* v = o.video();
+  const VideoPart* v = o.part<VideoPart>();
   if (!v) return std::nullopt;
   return Json{{"url", v->url()}, {"playing", v->is_playing()}};
 }

@@ -1,8 +1,10 @@
 // Objects and their components: clicks, calls, fields and the user
 // interface parts, and the checks that read them.
 #include <cmath>
+#include <optional>
 
 #include "app/runner_common.hpp"
+#include "engine/builtin_parts.hpp"
 
 namespace zd {
 
@@ -13,7 +15,7 @@ namespace {
 void click_step(ScenarioSession& s, const Arg& a) {
   SceneObject o = s.target(a, "click");
   if (!o) return;
-  if (!o.button()) return s.fail("click", "a button on " + a.text(), "none");
+  if (!o.part<Button>()) return s.fail("click", "a button on " + a.text(), "none");
   if (const ClickResult r = s.engine().click(o); !r.delivered) s.note_ignored_click(r.ignored);
 }
 
@@ -85,8 +87,8 @@ void type_step(ScenarioSession& s, const Arg& a) {
   const std::string t = a["text"].text();
   SceneObject o = s.target(a["target"], "type");
   if (!o) return;
-  if (InputField* in = o.input()) in->text = t;
-  else if (TextLabel* l = o.text()) l->text = t;
+  if (InputField* in = o.part<InputField>()) in->text = t;
+  else if (TextLabel* l = o.part<TextLabel>()) l->text = t;
   else s.fail("type", "an input field or text label on " + a["target"].text(), "none");
   s.engine().end_step();
 }
@@ -96,9 +98,18 @@ void slider_step(ScenarioSession& s, const Arg& a) {
   const double value = a["value"].number();
   SceneObject o = s.target(a["target"], "slider");
   if (!o) return;
-  if (Slider* sl = o.slider()) sl->set_value(static_cast<float>(value));
+  if (Slider* sl = o.part<Slider>()) sl->set_value(static_cast<float>(value));
   else s.fail("slider", "a slider on " + a["target"].text(), "none");
   s.engine().end_step();
+}
+
+// What the part registered under `name` says of its state, if the object
+// has that part.
+std::optional<Json> part_state(const SceneObject& o, std::string_view name) {
+  const PartType* type = builtin_parts().find(name);
+  const void* part = type && type->state ? o.part(type->id) : nullptr;
+  if (!part) return std::nullopt;
+  return type->state(part);
 }
 
 // Checks of a part given as any subset of its members.
@@ -167,15 +178,15 @@ void add_object_vocabulary(Vocabulary& v) {
   v.check("text", "{\"SEL\": TEXT}", "the text of a text label or input field", [](ScenarioSession& s, const Arg& a) {
     each_object(s, a, "text", [&](const std::string& c, SceneObject o, const Arg& w) {
       const std::string want = w.text();
-      if (InputField* in = o.input()) compare(s, c, want, in->text);
-      else if (TextLabel* l = o.text()) compare(s, c, want, l->text);
+      if (InputField* in = o.part<InputField>()) compare(s, c, want, in->text);
+      else if (TextLabel* l = o.part<TextLabel>()) compare(s, c, want, l->text);
       else s.fail(c, want, "no text label or input field");
     });
   });
   v.check("interactable", "{\"SEL\": BOOL}", "a button's interactable flag", [](ScenarioSession& s, const Arg& a) {
     each_object(s, a, "interactable", [&](const std::string& c, SceneObject o, const Arg& w) {
       const bool want = w.boolean();
-      if (Button* b = o.button()) compare(s, c, want, b->interactable);
+      if (Button* b = o.part<Button>()) compare(s, c, want, b->interactable);
       else s.fail(c, want, "no button");
     });
   });
@@ -183,9 +194,9 @@ void add_object_vocabulary(Vocabulary& v) {
           [](ScenarioSession& s, const Arg& a) {
             each_object(s, a, "color", [&](const std::string& c, SceneObject o, const Arg& w) {
               const Json want = numbers(w, 4, "a colour [r, g, b, a]");
-              if (Button* b = o.button()) compare(s, c, want, color_json(b->color));
-              else if (Sprite* sp = o.sprite()) compare(s, c, want, color_json(sp->color));
-              else if (Renderer* r = o.renderer(); r && !r->drawn().empty() && r->drawn()[0])
+              if (Button* b = o.part<Button>()) compare(s, c, want, color_json(b->color));
+              else if (Sprite* sp = o.part<Sprite>()) compare(s, c, want, color_json(sp->color));
+              else if (Renderer* r = o.part<Renderer>(); r && !r->drawn().empty() && r->drawn()[0])
                 compare(s, c, want, color_json(r->drawn()[0]->color));
               else s.fail(c, want, "no button, sprite or renderer material");
             });
@@ -194,10 +205,9 @@ void add_object_vocabulary(Vocabulary& v) {
           [](ScenarioSession& s, const Arg& a) {
             each_object(s, a, "slider", [&](const std::string& c, SceneObject o, const Arg& w) {
               w.object({"value", "min", "max", "fill"});
-              Slider* sl = o.slider();
-              if (!sl) return s.fail(c, w.json(), "no slider");
-              const Json found = {{"value", sl->value()}, {"min", sl->min()}, {"max", sl->max()}, {"fill", color_json(sl->fill)}};
-              part_members(s, c, w, found, [](const std::string& m, const Arg& x) {
+              const auto found = part_state(o, "slider");
+              if (!found) return s.fail(c, w.json(), "no slider");
+              part_members(s, c, w, *found, [](const std::string& m, const Arg& x) {
                 return m == "fill" ? numbers(x, 4, "a colour [r, g, b, a]") : Json(x.number());
               });
             });
@@ -206,11 +216,9 @@ void add_object_vocabulary(Vocabulary& v) {
           [](ScenarioSession& s, const Arg& a) {
             each_object(s, a, "rect", [&](const std::string& c, SceneObject o, const Arg& w) {
               w.object({"size", "pivot"});
-              Rect* r = o.rect();
-              if (!r) return s.fail(c, w.json(), "no rectangle");
-              const Json found = {{"size", floats_json({r->size.x, r->size.y})},
-                                  {"pivot", floats_json({r->pivot.x, r->pivot.y})}};
-              part_members(s, c, w, found, [](const std::string&, const Arg& x) { return numbers(x, 2, "[x, y]"); });
+              const auto found = part_state(o, "rect");
+              if (!found) return s.fail(c, w.json(), "no rectangle");
+              part_members(s, c, w, *found, [](const std::string&, const Arg& x) { return numbers(x, 2, "[x, y]"); });
             });
           });
   v.check("field", "{\"SEL\": {\"Type.field\": VALUE}}", "a component's field or property, as scene data writes it",

@@ -33,7 +33,7 @@ void RpgMotion::attach() {
   _t = object();
   _controller = object();
   _animator = CompRef<SimpleRpgAnimator>(object());
-  if (MoverPart* mover = _controller.mover()) mover->slope_limit = slopeLimit;
+  if (MoverPart* mover = _controller.part<MoverPart>()) mover->slope_limit = slopeLimit;
 }
 
 void RpgMotion::pick_destination(Vec2 screen_point) {

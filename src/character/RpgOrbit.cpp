@@ -124,7 +124,7 @@ void RpgOrbit::see_through() {
   _current_faded_mats.clear();
   const float fraction = clamp01(services().time().fixed_delta_time() * collisionFadeSpeed);
   for (const PhysicsHit& hit : hits) {
-    Renderer* renderer = hit.object.renderer();
+    Renderer* renderer = hit.object.part<Renderer>();
     if (!renderer) continue;
     for (const MaterialRef& m : renderer->materials()) {
       if (!m) continue;

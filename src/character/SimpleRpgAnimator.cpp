@@ -17,7 +17,7 @@ void SimpleRpgAnimator::on_start() {
   if (!model) {
     services().log().warning("SimpleRpgAnimator: No model selected");
     _active = false;
-  } else if (!model.animation()) {
+  } else if (!model.part<AnimationPart>()) {
     services().log().warning("SimpleRpgAnimator: Selected model has no animation");
     _active = false;
   }
@@ -27,12 +27,12 @@ void SimpleRpgAnimator::on_frame() {
   if (!_active || _animation == _action) return;
   _animation = _action;
   // The model may have been removed since start; then there is nothing to play.
-  if (AnimationPart* anim = model.animation()) anim->cross_fade(_animation);
+  if (AnimationPart* anim = model.part<AnimationPart>()) anim->cross_fade(_animation);
 }
 
 void SimpleRpgAnimator::SetSpeed(float n) {
   if (!_active) return;
-  AnimationPart* anim = model.animation();
+  AnimationPart* anim = model.part<AnimationPart>();
   if (!anim) return;
   if (AnimationState* s = anim->state(_animation); s && s->speed != n) s->speed = n;
 }

@@ -91,7 +91,7 @@ VehicleSetup CarDrive::setup() const {
   s.roll_influence = AntiRoll;
   // Bumps and landings may ask for several times the car's weight per
   // wheel; more than that is a fault of the data, not a landing.
-  const Body* body = object().body();
+  const Body* body = object().part<Body>();
   s.max_suspension_force = (body ? body->mass : 1000.0f) * 9.81f * 4;
   return s;
 }

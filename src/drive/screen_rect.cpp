@@ -15,10 +15,10 @@ Vec2 local_xy(const SceneObject& o) {
 // The centre of an object's own rectangle, in design pixels from the
 // screen's centre.
 Vec2 centre_of(const SceneObject& o) {
-  const Rect* r = o.rect();
+  const Rect* r = o.part<Rect>();
   Vec2 at = local_xy(o);
   for (SceneObject p = o.parent(); p; p = p.parent()) {
-    if (!p.rect()) continue;
+    if (!p.part<Rect>()) continue;
     at = at + centre_of(p);
     break;
   }
@@ -28,7 +28,7 @@ Vec2 centre_of(const SceneObject& o) {
 }  // namespace
 
 std::optional<ScreenArea> screen_rect(const SceneObject& o, int screen_width, int screen_height) {
-  const Rect* r = o.rect();
+  const Rect* r = o.part<Rect>();
   if (!r || screen_width <= 0 || screen_height <= 0) return std::nullopt;
   const Vec2 c = centre_of(o);
   const float sx = static_cast<float>(screen_width) / kDesignWidth;

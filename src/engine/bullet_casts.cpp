@@ -107,14 +107,14 @@ std::optional<Ray> BulletPhysics::screen_point_to_ray(Vec2 point, Vec2 screen) {
   // The main camera: the first active one marked main, else the first active.
   SceneObject camera, first;
   world_.for_each_object([&](SceneObject o) {
-    const CameraPart* c = o.camera();
+    const CameraPart* c = o.part<CameraPart>();
     if (!c || !o.active_in_hierarchy()) return;
     if (!first) first = o;
     if (!camera && c->main) camera = o;
   });
   if (!camera) camera = first;
   if (!camera) return std::nullopt;
-  const float half_height = std::tan(camera.camera()->fov * kDegToRad / 2);
+  const float half_height = std::tan(camera.part<CameraPart>()->fov * kDegToRad / 2);
   const float half_width = half_height * screen.x / screen.y;
   const Vec3 local{(2 * point.x / screen.x - 1) * half_width, (2 * point.y / screen.y - 1) * half_height, 1};
   return Ray{camera.position(), (camera.rotation().normalized() * local).normalized()};

@@ -34,10 +34,10 @@ Lineage lineage_of(const World& world, const SceneObject& o) {
     const ObjectRecord* r = world.record(cur);
     l.scale = {l.scale.x * r->scale.x, l.scale.y * r->scale.y, l.scale.z * r->scale.z};
     if (r->pending_removal) l.doomed = true;
-    if (l.owner == 0 && (r->body || r->mover)) {
+    if (l.owner == 0 && (r->parts.has<Body>() || r->parts.has<MoverPart>())) {
       l.owner = object_key(cur);
-      l.owner_body = r->body ? &*r->body : nullptr;
-      l.owner_has_mover = r->mover.has_value();
+      l.owner_body = r->parts.get<Body>();
+      l.owner_has_mover = r->parts.has<MoverPart>();
     }
   }
   return l;
@@ -50,13 +50,15 @@ EntrySpec spec_for(const SceneObject& o, const ObjectRecord& r, bullet::Kind kin
   s.owner = l.owner;
   s.moving = l.owner != 0;
   if (kind == bullet::Kind::Mover) {
-    s.dims = bullet::mover_dims(*r.mover, l.scale);
-    s.offset = scaled(r.mover->center, l.scale);
+    const MoverPart& mover = *r.parts.get<MoverPart>();
+    s.dims = bullet::mover_dims(mover, l.scale);
+    s.offset = scaled(mover.center, l.scale);
     return s;
   }
-  s.dims = bullet::collider_dims(*r.collider, l.scale);
-  s.offset = scaled(r.collider->center, l.scale);
-  s.trigger = r.collider->trigger;
+  const Collider& collider = *r.parts.get<Collider>();
+  s.dims = bullet::collider_dims(collider, l.scale);
+  s.offset = scaled(collider.center, l.scale);
+  s.trigger = collider.trigger;
   s.dynamic = l.owner == object_key(o) && l.owner_body && !l.owner_body->kinematic && !l.owner_has_mover;
   if (s.dynamic) s.mass = std::max(l.owner_body->mass, kMinMass);
   return s;
@@ -122,7 +124,7 @@ void BulletPhysics::follow(uint32_t index, Slot& slot, const ObjectRecord& r) {
     auto& e = slot.entries[static_cast<int>(kind)];
     // The slot may hold an earlier object's entry.
     if (e && e->object != o) remove(e);
-    const bool wanted = r.active_in_hierarchy && (kind == Kind::Collider ? r.collider.has_value() : r.mover.has_value());
+    const bool wanted = r.active_in_hierarchy && (kind == Kind::Collider ? r.parts.has<Collider>() : r.parts.has<MoverPart>());
     if (!wanted) {
       remove(e);
       continue;

@@ -164,7 +164,7 @@ CollisionFlags BulletPhysics::move(const SceneObject& object, Vec3 displacement,
   sync();
   Entry* self = entry(object, Kind::Mover);
   if (!self) return {};
-  const float limit = std::clamp(object.mover()->slope_limit, 0.0f, 90.0f);
+  const float limit = std::clamp(object.part<MoverPart>()->slope_limit, 0.0f, 90.0f);
 
   bullet::ShapeDims swept = self->spec.dims;
   swept.radius += kSweepInflate;

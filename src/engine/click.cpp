@@ -13,7 +13,7 @@ std::string label_of(const ObjectRecord& r) { return r.id.empty() ? r.name : r.i
 ClickResult Engine::click(const SceneObject& target) {
   const ObjectRecord* r = target.world() == &world_ ? world_.record(target) : nullptr;
   if (!r) return {false, "the object is no longer in the scene"};
-  Button* button = target.button();
+  Button* button = target.part<Button>();
   if (!button) return {false, label_of(*r) + " has no button"};
   if (!r->active_in_hierarchy) {
     if (!r->active_self) return {false, label_of(*r) + " is inactive"};

@@ -187,7 +187,7 @@ class Engine::Impl final : public Services {
     explicit AudioImpl(Engine& e) : e_(e) {}
     void play(AudioSource& source) override {
       e_.world_.for_each_object([&](SceneObject o) {
-        if (o.audio() == &source) {
+        if (o.part<AudioSource>() == &source) {
           const ObjectRecord* r = e_.world_.record(o);
           e_.played_.push_back({r->id, r->name, r->tag});
           if (e_.audio_hook_) e_.audio_hook_(o);
@@ -222,7 +222,7 @@ Engine::Engine(const TypeRegistry& types, GameData game, PlatformParts parts, En
                                 [this](std::string_view e) { log_.error(e); }}),
       builder_(world_, types_,
                BuilderHooks{[this](const std::string& s) { request_load({s, -1}); }, impl_->audio_output(),
-                            &run_materials_}),
+                            &run_materials_, config.parts}),
       quality_(config.quality) {
   // Said before the store opens, so its complaints reach whoever watches.
   log_.echo = config_.echo_log;
@@ -268,6 +268,26 @@ std::optional<Engine::LoadFailure> Engine::load_scene_now(const std::string& nam
   world_.set_clock(game_time_, frame_count_);
   world_.commit_staged(scene_.roots);
   return std::nullopt;
+}
+
+std::vector<FoundError> Engine::check_scene(const std::string& name) {
+  std::vector<FoundError> errors;
+  const auto it = game_.scene_files.find(name);
+  if (it == game_.scene_files.end()) throw LoadError("no scene named \"" + name + "\" in the build");
+  Json file = read_json_file(it->second);
+  builder_.collect_errors(&errors);
+  try {
+    builder_.build_scene(std::move(file), it->second, game_.prefab_dir);
+  } catch (const LoadError& e) {
+    errors.push_back({e.what(), it->second, {}});
+  } catch (...) {
+    builder_.collect_errors(nullptr);
+    world_.discard_staged();
+    throw;
+  }
+  builder_.collect_errors(nullptr);
+  world_.discard_staged();
+  return errors;
 }
 
 void Engine::apply_pending_load() {

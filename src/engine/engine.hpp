@@ -61,6 +61,8 @@ struct EngineConfig {
   // Log lines go to the error output as they are written, from the very
   // first (the store's own, while the engine starts).
   bool echo_log = false;
+  // The object parts scene data may name; null: the engine's own.
+  const PartTable* parts = nullptr;
 };
 
 // What a player's click came to: delivered, or why it was not.
@@ -107,6 +109,11 @@ class Engine {
   // Loads a scene at once (between frames). Answers why it failed, if it
   // did; the running scene then stays as it was.
   std::optional<LoadFailure> load_scene_now(const std::string& name);
+  // Builds a scene of the build in checking mode and drops it again: every
+  // error of its file and of the prefabs it uses, none when it loads. The
+  // running scene stays as it was. Throws LoadError for a file that cannot
+  // be read at all.
+  std::vector<FoundError> check_scene(const std::string& name);
 
   // One frame, in the order the game relies on: starts, physics steps,
   // platform events, per-frame routines, timed calls and sequences, removals,

@@ -7,11 +7,6 @@ namespace zd {
 namespace {
 const std::string kEmpty;
 const std::vector<Component*> kNoComponents;
-
-template <class P>
-P* part(std::optional<P>& p) {
-  return p ? &*p : nullptr;
-}
 }  // namespace
 
 #define ZD_RECORD_OR(fallback)                     \
@@ -103,65 +98,9 @@ std::vector<SceneObject> SceneObject::children() const {
   return out;
 }
 
-Rect* SceneObject::rect() const {
+void* SceneObject::part(size_t id) const {
   ZD_RECORD_OR(nullptr);
-  return part(r->rect);
-}
-Button* SceneObject::button() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->button);
-}
-TextLabel* SceneObject::text() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->text);
-}
-InputField* SceneObject::input() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->input);
-}
-Slider* SceneObject::slider() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->slider);
-}
-Sprite* SceneObject::sprite() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->sprite);
-}
-Renderer* SceneObject::renderer() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->renderer);
-}
-AudioSource* SceneObject::audio() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->audio);
-}
-Collider* SceneObject::collider() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->collider);
-}
-Body* SceneObject::body() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->body);
-}
-CameraPart* SceneObject::camera() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->camera);
-}
-LightPart* SceneObject::light() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->light);
-}
-MoverPart* SceneObject::mover() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->mover);
-}
-AnimationPart* SceneObject::animation() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->animation);
-}
-VideoPart* SceneObject::video() const {
-  ZD_RECORD_OR(nullptr);
-  return part(r->video);
+  return r->parts.get(id);
 }
 
 const std::vector<Component*>& SceneObject::components() const {

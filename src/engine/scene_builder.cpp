@@ -3,56 +3,60 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/builtin_parts.hpp"
 #include "engine/data_limits.hpp"
 
 namespace zd {
 
 namespace {
 
-const std::set<std::string> kObjectMembers = {
-    "id",       "name",  "tag",    "layer",  "active", "position",  "rotation", "scale",
-    "rect",     "button", "text",  "input",  "slider", "sprite",    "renderer", "collider",
-    "body",     "audio", "video",  "animation", "mover", "camera", "light", "components", "children"};
-const std::set<std::string> kMeshes = {"box", "sphere", "cylinder", "capsule", "plane"};
+// Members of an object that are not parts.
+bool basic_member(std::string_view key) {
+  static constexpr std::string_view kBasics[] = {"id",       "name",     "tag",   "layer",      "active",
+                                                 "position", "rotation", "scale", "components", "children"};
+  for (std::string_view b : kBasics)
+    if (b == key) return true;
+  return false;
+}
 
 std::string quoted(const std::string& s) { return quoted_name(s); }
 
-// Reads the members of a part description with messages that name them. The
-// location is kept in pieces and joined only for a message.
-class PartReader {
- public:
-  PartReader(const Json& j, const std::string& where, const char* part,
-             std::initializer_list<std::string_view> allowed)
-      : j_(j), where_(where), part_(part) {
-    if (!j_.is_object()) throw LoadError(prefix() + ": expected an object, got " + describe_json(j_));
-    for (auto it = j_.begin(); it != j_.end(); ++it)
-      if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-        throw LoadError(prefix() + ": unknown member " + quoted(it.key()));
-  }
-  // For an object whose members were checked already.
-  PartReader(const Json& j, const std::string& where) : j_(j), where_(where) {}
-  template <class T>
-  T get(const char* member, T fallback) const {
-    const auto it = j_.find(member);
-    if (it == j_.end()) return fallback;
-    T v = fallback;
-    NoReferences none;
-    try {
-      Codec<T>::decode(*it, v, none);
-    } catch (const DataError& e) {
-      throw LoadError(prefix() + "." + member + ": " + e.what());
-    }
-    return v;
-  }
-  const Json& raw(const char* member) const { return j_[member]; }
-  bool has(const char* member) const { return j_.contains(member); }
+template <class T>
+T read_member(const Json& def, const char* member, T fallback) {
+  const auto it = def.find(member);
+  if (it == def.end()) return fallback;
+  T v = fallback;
+  NoReferences none;
+  Codec<T>::decode(*it, v, none);
+  return v;
+}
 
- private:
-  std::string prefix() const { return part_ ? where_ + ": " + part_ : where_; }
-  const Json& j_;
-  const std::string& where_;
-  const char* part_ = nullptr;
-};
+std::string pointer_token(std::string s) {
+  for (size_t at = 0; (at = s.find_first_of("~/", at)) != std::string::npos; at += 2)
+    s.replace(at, 1, s[at] == '~' ? "~0" : "~1");
+  return s;
+}
+
+// The JSON pointer of `node` inside `root`, found by walking the document:
+// only asked for when an error is reported, so loads that succeed pay nothing.
+bool find_pointer(const Json& root, const Json* node, std::string& out) {
+  if (&root == node) return true;
+  const size_t keep = out.size();
+  if (root.is_object()) {
+    for (auto it = root.begin(); it != root.end(); ++it) {
+      out += "/" + pointer_token(it.key());
+      if (find_pointer(it.value(), node, out)) return true;
+      out.resize(keep);
+    }
+  } else if (root.is_array()) {
+    for (size_t i = 0; i < root.size(); ++i) {
+      out += "/" + std::to_string(i);
+      if (find_pointer(root[i], node, out)) return true;
+      out.resize(keep);
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -74,6 +78,11 @@ struct SceneBuilder::Scope {
   std::shared_ptr<SceneContext> ctx;
   bool scene_level = false;  // ids and descriptions become the scene's
   bool keep_ids = true;      // copies have no id of their own
+  // For the line of an error in checking mode: the file the descriptions
+  // come from, the document they sit in, and where in the file that is.
+  std::filesystem::path file;
+  const Json* root = nullptr;
+  std::string root_pointer;
 };
 
 struct SceneBuilder::Build {
@@ -122,15 +131,57 @@ class ScopeResolver final : public Resolver {
   TemplateFn copy_;
 };
 
+class ScenePartContext final : public PartContext {
+ public:
+  ScenePartContext(const SceneContext& ctx, AudioOutput* audio) : ctx_(ctx), audio_(audio) {}
+  MaterialRef material(const std::string& name) override {
+    if (auto it = ctx_.materials.find(name); it != ctx_.materials.end()) return it->second;
+    throw DataError("no material named " + quoted(name) + " in the scene");
+  }
+  AudioOutput* audio_output() override { return audio_; }
+
+ private:
+  const SceneContext& ctx_;
+  AudioOutput* audio_;
+};
+
 }  // namespace
+
+SceneBuilder::SceneBuilder(World& world, const TypeRegistry& types, BuilderHooks hooks)
+    : world_(world), types_(types), hooks_(std::move(hooks)), parts_(hooks_.parts ? *hooks_.parts : builtin_parts()) {}
+
+void SceneBuilder::fail(const Scope& scope, const Json* node, std::string_view member, std::string message) {
+  if (!errors_) throw LoadError(message);
+  for (const FoundError& e : *errors_)
+    if (e.message == message) return;  // a template checked once more
+  FoundError e;
+  e.message = std::move(message);
+  e.file = scope.file;
+  if (scope.root && node) {
+    std::string pointer = scope.root_pointer;
+    if (find_pointer(*scope.root, node, pointer)) {
+      if (!member.empty()) pointer += "/" + pointer_token(std::string(member));
+      e.pointer = std::move(pointer);
+    }
+  }
+  errors_->push_back(std::move(e));
+}
+
+template <class F, class Where>
+void SceneBuilder::attempt(const Scope& scope, const Json* node, std::string_view member, Where&& where, F&& f) {
+  try {
+    f();
+  } catch (const DataError& e) {
+    fail(scope, node, member, where() + ": " + e.what());
+  } catch (const LoadError& e) {
+    fail(scope, node, member, where() + ": " + e.what());
+  }
+}
 
 LoadedScene SceneBuilder::build_scene(Json scene, const std::filesystem::path& file,
                                       const std::filesystem::path& prefab_dir) {
   const std::string where = file.string();
   if (!scene.is_object()) throw LoadError(where + ": a scene file holds an object");
-  for (auto it = scene.begin(); it != scene.end(); ++it)
-    if (it.key() != "objects" && it.key() != "prefabs" && it.key() != "materials" && it.key() != "sky")
-      throw LoadError(where + ": unknown scene member " + quoted(it.key()));
 
   LoadedScene out;
   auto ctx = std::make_shared<SceneContext>();
@@ -139,233 +190,191 @@ LoadedScene SceneBuilder::build_scene(Json scene, const std::filesystem::path& f
   ctx->prefab_dir = prefab_dir;
   out.context = ctx;
 
-  if (ctx->scene.contains("materials")) {
-    const Json& mats = ctx->scene["materials"];
-    if (!mats.is_object()) throw LoadError(where + ": \"materials\" must be an object of materials");
-    for (auto it = mats.begin(); it != mats.end(); ++it) {
-      const std::string material = "material " + quoted(it.key());
-      PartReader m(it.value(), where, material.c_str(), {"color"});
-      auto mat = std::make_shared<Material>();
-      mat->name = it.key();
-      mat->color = m.get<Color>("color", Color{1, 1, 1, 1});
-      if (hooks_.run_materials) mat = hooks_.run_materials->try_emplace(it.key(), mat).first->second;
-      ctx->materials[it.key()] = mat;
-    }
-  }
-  if (ctx->scene.contains("sky")) {
-    const Json& sky = ctx->scene["sky"];
-    if (!sky.is_string()) throw LoadError(where + ": \"sky\" must name a material");
-    auto it = ctx->materials.find(sky.get<std::string>());
-    if (it == ctx->materials.end())
-      throw LoadError(where + ": \"sky\" names no material of the scene: " + sky.get<std::string>());
-    out.sky = it->second;
-  }
-  if (ctx->scene.contains("prefabs") && !ctx->scene["prefabs"].is_object())
-    throw LoadError(where + ": \"prefabs\" must be an object of templates");
-  if (ctx->scene.contains("objects") && !ctx->scene["objects"].is_array())
-    throw LoadError(where + ": \"objects\" must be a list of objects");
-
   Build build;
   Scope& scope = build.scopes.emplace_back();
   scope.ids = &ctx->ids;
   scope.where = where;
   scope.ctx = ctx;
   scope.scene_level = true;
-  if (ctx->scene.contains("objects"))
-    for (const Json& def : ctx->scene["objects"]) out.roots.push_back(build_object(def, {}, scope, build));
+  scope.file = file;
+  scope.root = &ctx->scene;
+  const Json& doc = ctx->scene;
+  const auto in_file = [&] { return where; };
+
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects" && it.key() != "prefabs" && it.key() != "materials" && it.key() != "sky")
+      fail(scope, &doc, it.key(), where + ": unknown scene member " + quoted(it.key()));
+
+  if (const auto mats = doc.find("materials"); mats != doc.end()) {
+    if (!mats->is_object()) {
+      fail(scope, &*mats, {}, where + ": \"materials\" must be an object of materials");
+    } else {
+      for (auto it = mats->begin(); it != mats->end(); ++it) {
+        attempt(scope, &it.value(), {}, in_file, [&] {
+          const std::string material = "material " + quoted(it.key());
+          PartReader m(it.value(), material.c_str(), {"color"});
+          auto mat = std::make_shared<Material>();
+          mat->name = it.key();
+          mat->color = m.get<Color>("color", Color{1, 1, 1, 1});
+          if (hooks_.run_materials) mat = hooks_.run_materials->try_emplace(it.key(), mat).first->second;
+          ctx->materials[it.key()] = mat;
+        });
+      }
+    }
+  }
+  if (const auto sky = doc.find("sky"); sky != doc.end()) {
+    if (!sky->is_string()) {
+      fail(scope, &*sky, {}, where + ": \"sky\" must name a material");
+    } else if (auto it = ctx->materials.find(sky->get<std::string>()); it == ctx->materials.end()) {
+      fail(scope, &*sky, {}, where + ": \"sky\" names no material of the scene: " + sky->get<std::string>());
+    } else {
+      out.sky = it->second;
+    }
+  }
+  const auto prefabs = doc.find("prefabs");
+  if (prefabs != doc.end() && !prefabs->is_object())
+    fail(scope, &*prefabs, {}, where + ": \"prefabs\" must be an object of templates");
+  const auto objects = doc.find("objects");
+  if (objects != doc.end() && !objects->is_array()) {
+    fail(scope, &*objects, {}, where + ": \"objects\" must be a list of objects");
+  } else if (objects != doc.end()) {
+    for (const Json& def : *objects)
+      if (SceneObject o = build_object(def, {}, scope, build)) out.roots.push_back(o);
+  }
   finish(build);
+  // Prefabs no object copies are still part of the file: checking looks at
+  // them too.
+  if (errors_ && prefabs != doc.end() && prefabs->is_object())
+    for (auto it = prefabs->begin(); it != prefabs->end(); ++it) attempt(scope, &it.value(), {}, in_file, [&] {
+        prefab(it.key(), ctx);
+      });
   return out;
 }
 
 SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scope& scope, Build& build) {
-  if (!def.is_object()) throw LoadError(scope.where + ": an object must be a JSON object, got " + describe_json(def));
-  if (!def.contains("name") || !def["name"].is_string())
-    throw LoadError(scope.where + ": object without a name: " + describe_json(def));
-  for (auto it = def.begin(); it != def.end(); ++it)
-    if (!kObjectMembers.count(it.key()))
-      throw LoadError(scope.where + ": object " + quoted(def.value("id", def["name"].get<std::string>())) +
-                      ": unknown member " + quoted(it.key()));
-  const std::string name = def["name"].get<std::string>();
-  if (def.contains("id") && !def["id"].is_string())
-    throw LoadError(scope.where + ": object " + quoted(name) + ": \"id\" must be a text");
-  const std::string id = def.contains("id") ? def["id"].get<std::string>() : name;
-  const std::string where = scope.where + ": object " + quoted(id);
-  if (scope.ids->count(id)) throw LoadError(scope.where + ": duplicate id " + quoted(id));
+  if (!def.is_object()) {
+    fail(scope, &def, {}, scope.where + ": an object must be a JSON object, got " + describe_json(def));
+    return {};
+  }
+  const auto name_it = def.find("name");
+  if (name_it == def.end() || !name_it->is_string()) {
+    fail(scope, &def, {}, scope.where + ": object without a name: " + describe_json(def));
+    return {};
+  }
+  const std::string& name = name_it->get_ref<const std::string&>();
+  const auto id_it = def.find("id");
+  const bool id_given = id_it != def.end() && id_it->is_string();
+  if (id_it != def.end() && !id_given)
+    fail(scope, &def, "id", scope.where + ": object " + quoted(name) + ": \"id\" must be a text");
+  const std::string& id = id_given ? id_it->get_ref<const std::string&>() : name;
+  // Spelled out only for a message: on the way to a good load it would cost
+  // more than reading the values.
+  const auto where = [&] { return scope.where + ": object " + quoted(id); };
 
   size_t depth = 1;
   for (const ObjectRecord* up = world_.record(parent); up; up = world_.record(world_.handle(up->parent))) ++depth;
-  if (depth > kMaxNesting)
-    throw LoadError(where + ": objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
+  if (depth > kMaxNesting) {
+    fail(scope, &def, {}, where() + ": objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    return {};
+  }
 
   SceneObject o = world_.create_object(name, parent, /*staged=*/true);
-  if (!o) throw LoadError(where + ": the world refused a new object");
-  (*scope.ids)[id] = o;
-  if (scope.scene_level) scope.ctx->defs[id] = &def;
+  if (!o) {
+    fail(scope, &def, {}, where() + ": the world refused a new object");
+    return {};
+  }
+  if (!scope.ids->try_emplace(id, o).second) fail(scope, &def, "id", scope.where + ": duplicate id " + quoted(id));
+  if (scope.scene_level) scope.ctx->defs.try_emplace(id, &def);
   ObjectRecord& r = *world_.record(o);
   if (scope.keep_ids) r.id = id;
 
-  PartReader basics(def, where);
-  r.tag = basics.get<std::string>("tag", "Untagged");
-  r.layer = basics.get<int32_t>("layer", 0);
-  if (r.layer < 0 || r.layer > 31) throw LoadError(where + ".layer: layers run from 0 to 31");
-  r.active_self = basics.get<bool>("active", true);
   const ObjectRecord* p = world_.record(parent);
-  r.active_in_hierarchy = r.active_self && (!p || p->active_in_hierarchy);
-  r.position = basics.get<Vec3>("position", Vec3{});
-  r.rotation = Quat::euler(basics.get<Vec3>("rotation", Vec3{}));
-  r.scale = basics.get<Vec3>("scale", Vec3{1, 1, 1});
-  apply_parts(def, r, where, *scope.ctx);
-
-  if (def.contains("button")) {
-    const Json& b = def["button"];
-    if (b.contains("onClick")) build.buttons.push_back({o, &b["onClick"], id, &scope});
+  ScenePartContext part_context(*scope.ctx, hooks_.audio_output);
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  for (auto it = def.begin(); it != def.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& value = it.value();
+    const auto member = [&] { return where() + "." + key; };
+    if (key == "components") components = &value;
+    else if (key == "children") children = &value;
+    else if (key == "tag") attempt(scope, &def, key, member, [&] { r.tag = read_member<std::string>(def, "tag", "Untagged"); });
+    else if (key == "layer")
+      attempt(scope, &def, key, member, [&] {
+        r.layer = read_member<int32_t>(def, "layer", 0);
+        if (r.layer < 0 || r.layer > 31) {
+          r.layer = 0;
+          throw DataError("layers run from 0 to 31");
+        }
+      });
+    else if (key == "active") attempt(scope, &def, key, member, [&] { r.active_self = read_member<bool>(def, "active", true); });
+    else if (key == "position") attempt(scope, &def, key, member, [&] { r.position = read_member<Vec3>(def, "position", Vec3{}); });
+    else if (key == "rotation")
+      attempt(scope, &def, key, member, [&] { r.rotation = Quat::euler(read_member<Vec3>(def, "rotation", Vec3{})); });
+    else if (key == "scale") attempt(scope, &def, key, member, [&] { r.scale = read_member<Vec3>(def, "scale", Vec3{1, 1, 1}); });
+    else if (basic_member(key)) continue;
+    else if (const PartType* part = parts_.find(key))
+      attempt(scope, &def, key, where, [&] { part->read(value, r.parts, part_context); });
+    else fail(scope, &def, key, where() + ": unknown member " + quoted(key));
   }
+  r.active_in_hierarchy = r.active_self && (!p || p->active_in_hierarchy);
 
-  if (def.contains("components")) {
-    if (!def["components"].is_array()) throw LoadError(where + ": \"components\" must be a list");
-    for (const Json& c : def["components"]) {
-      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-        throw LoadError(where + ": a component needs {\"type\": NAME}");
-      for (auto it = c.begin(); it != c.end(); ++it)
-        if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
-          throw LoadError(where + ": component " + c["type"].get<std::string>() + ": unknown member " +
-                          quoted(it.key()));
-      const std::string type = c["type"].get<std::string>();
-      const TypeInfo* info = types_.find(type);
-      if (!info) throw LoadError(where + ": unknown component type " + quoted(type));
-      Component* comp = world_.add_component(o, *info);
-      build.components.push_back({comp, &c, id, &scope});
+  if (const auto button = def.find("button"); button != def.end() && r.parts.has<Button>())
+    if (const auto on_click = button->find("onClick"); on_click != button->end() && on_click->is_array())
+      build.buttons.push_back({o, &*on_click, id, &scope});
+
+  if (components) {
+    if (!components->is_array()) {
+      fail(scope, &def, "components", where() + ": \"components\" must be a list");
+    } else {
+      for (const Json& c : *components) {
+        const auto type_it = c.is_object() ? c.find("type") : c.end();
+        if (!c.is_object() || type_it == c.end() || !type_it->is_string()) {
+          fail(scope, &c, {}, where() + ": a component needs {\"type\": NAME}");
+          continue;
+        }
+        const std::string& type = type_it->get_ref<const std::string&>();
+        bool members_ok = true;
+        for (auto it = c.begin(); it != c.end(); ++it)
+          if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
+            fail(scope, &c, it.key(), where() + ": component " + type + ": unknown member " + quoted(it.key()));
+            members_ok = false;
+          }
+        const TypeInfo* info = types_.find(type);
+        if (!info) {
+          fail(scope, &c, "type", where() + ": unknown component type " + quoted(type));
+          continue;
+        }
+        if (!members_ok) continue;
+        Component* comp = world_.add_component(o, *info);
+        build.components.push_back({comp, &c, id, &scope});
+      }
     }
   }
-  if (def.contains("children")) {
-    if (!def["children"].is_array()) throw LoadError(where + ": \"children\" must be a list");
-    for (const Json& child : def["children"]) build_object(child, o, scope, build);
+  if (children) {
+    if (!children->is_array()) fail(scope, &def, "children", where() + ": \"children\" must be a list");
+    else
+      for (const Json& child : *children) build_object(child, o, scope, build);
   }
   return o;
 }
 
-void SceneBuilder::apply_parts(const Json& def, ObjectRecord& r, const std::string& where,
-                               const SceneContext& ctx) {
-  if (def.contains("rect")) {
-    PartReader p(def["rect"], where, "rect", {"size", "pivot", "world"});
-    r.rect = Rect{p.get<Vec2>("size", Vec2{100, 100}), p.get<Vec2>("pivot", Vec2{0.5f, 0.5f}),
-                  p.get<bool>("world", false)};
-  }
-  if (def.contains("button")) {
-    PartReader p(def["button"], where, "button", {"interactable", "color", "onClick"});
-    r.button.emplace();
-    r.button->interactable = p.get<bool>("interactable", true);
-    r.button->color = p.get<Color>("color", Color{1, 1, 1, 1});
-    if (p.has("onClick") && !p.raw("onClick").is_array())
-      throw LoadError(where + ": button.onClick must be a list of bindings");
-  }
-  if (def.contains("text")) {
-    if (!def["text"].is_string()) throw LoadError(where + ": text must be a text, got " + describe_json(def["text"]));
-    r.text = TextLabel{def["text"].get<std::string>()};
-  }
-  if (def.contains("input")) {
-    PartReader p(def["input"], where, "input", {"text"});
-    r.input = InputField{p.get<std::string>("text", "")};
-  }
-  if (def.contains("slider")) {
-    PartReader p(def["slider"], where, "slider", {"min", "max", "value", "fill"});
-    r.slider = Slider(p.get<float>("min", 0), p.get<float>("max", 1), p.get<float>("value", 0));
-    r.slider->fill = p.get<Color>("fill", Color{1, 1, 1, 1});
-  }
-  if (def.contains("sprite")) {
-    PartReader p(def["sprite"], where, "sprite", {"color"});
-    r.sprite = Sprite{p.get<Color>("color", Color{1, 1, 1, 1})};
-  }
-  if (def.contains("renderer")) {
-    PartReader p(def["renderer"], where, "renderer", {"mesh", "materials"});
-    const auto mesh = p.get<std::string>("mesh", "box");
-    if (!kMeshes.count(mesh)) throw LoadError(where + ": renderer.mesh: unknown mesh " + quoted(mesh));
-    std::vector<MaterialRef> mats;
-    for (const auto& name : p.get<std::vector<std::string>>("materials", {})) {
-      auto it = ctx.materials.find(name);
-      if (it == ctx.materials.end())
-        throw LoadError(where + ": renderer.materials: no material named " + quoted(name) + " in the scene");
-      mats.push_back(it->second);
-    }
-    r.renderer.emplace(std::move(mats));
-    r.renderer->mesh = mesh;
-  }
-  if (def.contains("collider")) {
-    PartReader p(def["collider"], where, "collider", {"shape", "size", "radius", "height", "trigger", "center"});
-    Collider c;
-    const auto shape = p.get<std::string>("shape", "box");
-    if (shape == "box") c.shape = ColliderShape::Box;
-    else if (shape == "sphere") c.shape = ColliderShape::Sphere;
-    else if (shape == "capsule") c.shape = ColliderShape::Capsule;
-    else throw LoadError(where + ": collider.shape: unknown shape " + quoted(shape));
-    c.size = p.get<Vec3>("size", c.size);
-    c.radius = p.get<float>("radius", c.radius);
-    c.height = p.get<float>("height", c.height);
-    c.center = p.get<Vec3>("center", c.center);
-    c.trigger = p.get<bool>("trigger", false);
-    r.collider = c;
-  }
-  if (def.contains("body")) {
-    PartReader p(def["body"], where, "body", {"kinematic", "mass"});
-    r.body = Body{p.get<bool>("kinematic", false), p.get<float>("mass", 1)};
-  }
-  if (def.contains("audio")) {
-    PartReader p(def["audio"], where, "audio", {"clip", "length"});
-    r.audio.emplace();
-    r.audio->clip = p.get<std::string>("clip", "");
-    r.audio->length = p.get<float>("length", 0);
-    r.audio->output = hooks_.audio_output;
-  }
-  if (def.contains("video")) {
-    PartReader p(def["video"], where, "video", {});
-    r.video.emplace();
-  }
-  if (def.contains("animation")) {
-    PartReader p(def["animation"], where, "animation", {"clips"});
-    r.animation = AnimationPart{p.get<std::vector<std::string>>("clips", {})};
-  }
-  if (def.contains("mover")) {
-    PartReader p(def["mover"], where, "mover", {"radius", "height", "center"});
-    MoverPart m;
-    m.radius = p.get<float>("radius", m.radius);
-    m.height = p.get<float>("height", m.height);
-    m.center = p.get<Vec3>("center", m.center);
-    r.mover = m;
-  }
-  if (def.contains("light")) {
-    PartReader p(def["light"], where, "light", {"type", "color", "intensity", "range"});
-    LightPart l;
-    const auto type = p.get<std::string>("type", "directional");
-    if (type == "directional") l.type = LightType::Directional;
-    else if (type == "point") l.type = LightType::Point;
-    else throw LoadError(where + ": light.type: unknown light type " + quoted(type) + " (directional or point)");
-    const Vec3 rgb = p.get<Vec3>("color", Vec3{1, 1, 1});
-    l.color = Color{rgb.x, rgb.y, rgb.z, 1};
-    l.intensity = p.get<float>("intensity", l.intensity);
-    l.range = p.get<float>("range", l.range);
-    r.light = l;
-  }
-  if (def.contains("camera")) {
-    PartReader p(def["camera"], where, "camera", {"main", "fov"});
-    r.camera = CameraPart{p.get<bool>("main", true), p.get<float>("fov", 60)};
-  }
-}
-
 void SceneBuilder::finish(Build& build) {
-  // Locations are spelled out only when something is wrong: on the way to a
-  // good load they would cost more than reading the values.
   for (const PendingComponent& pc : build.components) {
     Scope& scope = *pc.scope;
     const std::string& type = pc.component->type().name;
     const auto where = [&] { return scope.where + ": object " + quoted(pc.object_id) + ": component " + type; };
     const Json& def = *pc.def;
     if (const auto e = def.find("enabled"); e != def.end()) {
-      if (!e->is_boolean()) throw LoadError(where() + ": \"enabled\" must be true or false");
-      pc.component->enabled = e->get<bool>();
+      if (!e->is_boolean()) fail(scope, &def, "enabled", where() + ": \"enabled\" must be true or false");
+      else pc.component->enabled = e->get<bool>();
     }
     const auto fields = def.find("fields");
     if (fields == def.end()) continue;
-    if (!fields->is_object()) throw LoadError(where() + ": \"fields\" must be an object");
+    if (!fields->is_object()) {
+      fail(scope, &def, "fields", where() + ": \"fields\" must be an object");
+      continue;
+    }
     ScopeResolver resolver(*scope.ids, scope.outer, scope.ctx,
                            [&](const std::string& n) { return prefab(n, scope.ctx); },
                            [&](const std::string& id) { return scene_copy(id, scope.ctx); });
@@ -374,15 +383,15 @@ void SceneBuilder::finish(Build& build) {
       const auto fwhere = [&] {
         return scope.where + ": object " + quoted(pc.object_id) + ": field " + type + "." + it.key();
       };
-      if (!f) throw LoadError(fwhere() + ": " + type + " has no such field");
-      if (!f->set || !f->writable) throw LoadError(fwhere() + ": read-only");
-      try {
-        f->set(*pc.component, it.value(), resolver);
-      } catch (const DataError& e) {
-        throw LoadError(fwhere() + ": " + e.what());
-      } catch (const LoadError& e) {
-        throw LoadError(fwhere() + ": " + e.what());
+      if (!f) {
+        fail(scope, &*fields, it.key(), fwhere() + ": " + type + " has no such field");
+        continue;
       }
+      if (!f->set || !f->writable) {
+        fail(scope, &*fields, it.key(), fwhere() + ": read-only");
+        continue;
+      }
+      attempt(scope, &*fields, it.key(), fwhere, [&] { f->set(*pc.component, it.value(), resolver); });
     }
   }
 
@@ -391,52 +400,52 @@ void SceneBuilder::finish(Build& build) {
     ScopeResolver resolver(*scope.ids, scope.outer, scope.ctx,
                            [&](const std::string& n) { return prefab(n, scope.ctx); },
                            [&](const std::string& id) { return scene_copy(id, scope.ctx); });
-    Button* button = pb.object.button();
+    Button* button = pb.object.part<Button>();
     for (size_t i = 0; i < pb.bindings->size(); ++i) {
       const Json& b = (*pb.bindings)[i];
-      const std::string where = scope.where + ": object " + quoted(pb.object_id) + ": field button.onClick[" +
-                                std::to_string(i) + "]";
-      try {
-        if (!b.is_object()) throw DataError("a binding must be an object");
-        if (b.contains("load")) {
-          if (!b["load"].is_string() || b.size() != 1) throw DataError("expected {\"load\": SCENE}");
-          const std::string scene = b["load"].get<std::string>();
-          auto load = hooks_.load_scene;
-          button->bindings.push_back([load, scene] {
-            if (load) load(scene);
-          });
-        } else if (b.contains("activate") || b.contains("deactivate")) {
-          const bool on = b.contains("activate");
-          const Json& target = b[on ? "activate" : "deactivate"];
-          if (!target.is_string() || b.size() != 1) throw DataError("expected {\"activate\": ID} or {\"deactivate\": ID}");
-          const SceneObject o = resolver.object(target.get<std::string>());
-          button->bindings.push_back([o, on] { o.set_active(on); });
-        } else if (b.contains("target")) {
-          for (auto it = b.begin(); it != b.end(); ++it)
-            if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "args")
-              throw DataError("unknown member " + quoted(it.key()));
-          if (!b["target"].is_string() || !b.contains("component") || !b["component"].is_string() ||
-              !b.contains("op") || !b["op"].is_string())
-            throw DataError("expected {\"target\": ID, \"component\": TYPE, \"op\": NAME, \"args\": [...]}");
-          const SceneObject o = resolver.object(b["target"].get<std::string>());
-          const std::string type = b["component"].get<std::string>();
-          const TypeInfo* info = types_.find(type);
-          if (!info) throw DataError("unknown component type " + quoted(type));
-          if (!resolver.has_component(o, type)) throw DataError(quoted(b["target"].get<std::string>()) + " has no " + type);
-          const OpInfo* op = info->op(b["op"].get<std::string>());
-          if (!op || !op->is_public)
-            throw DataError(type + " has no public operation " + quoted(b["op"].get<std::string>()));
-          auto call = op->bind(b.contains("args") ? b["args"] : Json::array(), resolver);
-          button->bindings.push_back([o, type, call] {
-            if (Component* c = component_named(o, type)) call(*c);
-          });
-        } else {
-          throw DataError("expected a binding with \"load\", \"activate\", \"deactivate\" or \"target\"");
-        }
-      } catch (const DataError& e) {
-        throw LoadError(where + ": " + e.what());
-      }
+      const auto where = [&] {
+        return scope.where + ": object " + quoted(pb.object_id) + ": field button.onClick[" + std::to_string(i) + "]";
+      };
+      attempt(scope, &b, {}, where, [&] { bind(b, *button, resolver); });
     }
+  }
+}
+
+void SceneBuilder::bind(const Json& b, Button& button, Resolver& resolver) {
+  if (!b.is_object()) throw DataError("a binding must be an object");
+  if (b.contains("load")) {
+    if (!b["load"].is_string() || b.size() != 1) throw DataError("expected {\"load\": SCENE}");
+    const std::string scene = b["load"].get<std::string>();
+    auto load = hooks_.load_scene;
+    button.bindings.push_back([load, scene] {
+      if (load) load(scene);
+    });
+  } else if (b.contains("activate") || b.contains("deactivate")) {
+    const bool on = b.contains("activate");
+    const Json& target = b[on ? "activate" : "deactivate"];
+    if (!target.is_string() || b.size() != 1) throw DataError("expected {\"activate\": ID} or {\"deactivate\": ID}");
+    const SceneObject o = resolver.object(target.get<std::string>());
+    button.bindings.push_back([o, on] { o.set_active(on); });
+  } else if (b.contains("target")) {
+    for (auto it = b.begin(); it != b.end(); ++it)
+      if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "args")
+        throw DataError("unknown member " + quoted(it.key()));
+    if (!b["target"].is_string() || !b.contains("component") || !b["component"].is_string() || !b.contains("op") ||
+        !b["op"].is_string())
+      throw DataError("expected {\"target\": ID, \"component\": TYPE, \"op\": NAME, \"args\": [...]}");
+    const SceneObject o = resolver.object(b["target"].get<std::string>());
+    const std::string type = b["component"].get<std::string>();
+    const TypeInfo* info = types_.find(type);
+    if (!info) throw DataError("unknown component type " + quoted(type));
+    if (!resolver.has_component(o, type)) throw DataError(quoted(b["target"].get<std::string>()) + " has no " + type);
+    const OpInfo* op = info->op(b["op"].get<std::string>());
+    if (!op || !op->is_public) throw DataError(type + " has no public operation " + quoted(b["op"].get<std::string>()));
+    auto call = op->bind(b.contains("args") ? b["args"] : Json::array(), resolver);
+    button.bindings.push_back([o, type, call] {
+      if (Component* c = component_named(o, type)) call(*c);
+    });
+  } else {
+    throw DataError("expected a binding with \"load\", \"activate\", \"deactivate\" or \"target\"");
   }
 }
 
@@ -449,6 +458,8 @@ Template SceneBuilder::prefab(const std::string& name, const std::shared_ptr<Sce
   if (ctx->scene.contains("prefabs") && ctx->scene["prefabs"].contains(name)) {
     t->def = ctx->scene["prefabs"][name];
     t->origin = ctx->file.string() + ": prefab " + quoted(name);
+    t->file = ctx->file;
+    t->pointer = "/prefabs/" + pointer_token(name);
   } else {
     if (auto problem = data_name_problem(name)) throw DataError("prefab " + quoted(name) + ": " + *problem);
     const auto file = ctx->prefab_dir / (name + ".json");
@@ -460,6 +471,7 @@ Template SceneBuilder::prefab(const std::string& name, const std::shared_ptr<Sce
       throw DataError(e.what());
     }
     t->origin = file.string();
+    t->file = file;
   }
   validate_template(t, key, name, ctx);
   Template tmpl(t);
@@ -478,7 +490,8 @@ Template SceneBuilder::scene_copy(const std::string& id, const std::shared_ptr<S
   t->origin = ctx->file.string() + ": copy of " + quoted(id);
   t->scene_copy = true;
   t->context = ctx;
-  validate_template(t, key, id, ctx);
+  // Checking reads the object itself already; its copy would say it twice.
+  if (!errors_) validate_template(t, key, id, ctx);
   Template tmpl(t);
   ctx->copies[id] = tmpl;
   return tmpl;
@@ -498,6 +511,9 @@ SceneObject SceneBuilder::build_template(const TemplateData& t, const std::share
   scope.where = t.origin;
   scope.ctx = ctx;
   scope.keep_ids = false;
+  scope.file = t.file;
+  scope.root = &t.def;
+  scope.root_pointer = t.pointer;
   if (t.scene_copy) scope.outer = &ctx->ids;
   return build_object(t.def, {}, scope, build);
 }

@@ -13,6 +13,7 @@
 
 #include "engine/game_data.hpp"
 #include "engine/world.hpp"
+#include "platform/part_table.hpp"
 #include "platform/registry.hpp"
 
 namespace zd {
@@ -31,6 +32,8 @@ struct SceneContext {
 struct TemplateData {
   Json def;
   std::string origin;  // where the description came from, for messages
+  std::filesystem::path file;  // and the file and JSON pointer it sits at
+  std::string pointer;
   std::weak_ptr<SceneContext> context;
   bool scene_copy = false;
 };
@@ -55,6 +58,15 @@ struct BuilderHooks {
   // the game did to it (the garage's paint shows on the car in a level).
   // Null: every scene makes its own.
   std::map<std::string, MaterialRef>* run_materials = nullptr;
+  // The parts scene data may name; null: the engine's own.
+  const PartTable* parts = nullptr;
+};
+
+// One error of a data file, found in checking mode.
+struct FoundError {
+  std::string message;  // file, object and field, as a failed load says it
+  std::filesystem::path file;
+  std::string pointer;  // the JSON pointer of the value in that file; empty when unknown
 };
 
 // How deep copies may nest at run time: a copy whose creation copies again,
@@ -65,8 +77,12 @@ inline constexpr int kMaxCopyDepth = 64;
 
 class SceneBuilder {
  public:
-  SceneBuilder(World& world, const TypeRegistry& types, BuilderHooks hooks)
-      : world_(world), types_(types), hooks_(std::move(hooks)) {}
+  SceneBuilder(World& world, const TypeRegistry& types, BuilderHooks hooks);
+
+  // Checking mode: while set, a build records every error it finds here and
+  // goes on with the next object, component, part or field, instead of
+  // stopping at the first. What it staged is then good only for discarding.
+  void collect_errors(std::vector<FoundError>* sink) { errors_ = sink; }
 
   // Builds every object of a scene file as staged objects. Throws LoadError
   // naming the file, the object and the field; the caller then discards
@@ -97,8 +113,14 @@ class SceneBuilder {
 
   SceneObject build_object(const Json& def, SceneObject parent, Scope& scope, Build& build);
   void finish(Build& build);
-  void apply_parts(const Json& def, ObjectRecord& r, const std::string& where,
-                   const SceneContext& ctx);
+  // Throws LoadError(message), or records it in checking mode. `node` and
+  // `member` say where in the scope's document the error sits.
+  void fail(const Scope& scope, const Json* node, std::string_view member, std::string message);
+  // Runs `f`, turning its DataError or LoadError into `fail` with the
+  // location `where()` in front.
+  template <class F, class Where>
+  void attempt(const Scope& scope, const Json* node, std::string_view member, Where&& where, F&& f);
+  void bind(const Json& binding, Button& button, Resolver& resolver);
   Template prefab(const std::string& name, const std::shared_ptr<SceneContext>& ctx);
   Template scene_copy(const std::string& id, const std::shared_ptr<SceneContext>& ctx);
   // Builds the template once, staged and then dropped, so its errors surface
@@ -116,6 +138,8 @@ class SceneBuilder {
   World& world_;
   const TypeRegistry& types_;
   BuilderHooks hooks_;
+  const PartTable& parts_;
+  std::vector<FoundError>* errors_ = nullptr;
   // The templates being validated, outermost first: (key, name for messages).
   std::vector<std::pair<std::string, std::string>> validating_;
   int copy_depth_ = 0;

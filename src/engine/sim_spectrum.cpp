@@ -17,7 +17,7 @@ bool SimSpectrum::get_spectrum_data(SceneObject source, std::span<float> samples
                  std::to_string(n));
     return false;
   }
-  if (!source.audio()) return false;
+  if (!source.part<AudioSource>()) return false;
 
   if (const auto it = scripted_.find(key_of(source)); it != scripted_.end()) {
     std::copy_n(it->second.begin(), std::min(n, it->second.size()), samples.begin());

@@ -4,7 +4,7 @@ namespace zd {
 
 void SimVideo::report(SceneObject player, VideoReport what, std::string message) {
   post_([player, what, message = std::move(message)] {
-    VideoPart* v = player.video();
+    VideoPart* v = player.part<VideoPart>();
     if (!v) return;
     switch (what) {
       case VideoReport::Prepared: v->report_prepared(); break;

@@ -171,7 +171,7 @@ void World::commit_staged(const std::vector<SceneObject>& roots_in_order) {
     ObjectRecord& r = *slots_[i];
     r.staged = false;
     order_.push_back(i);
-    if (r.collider || r.mover) physical_.push_back(i);
+    if (r.parts.has<Collider>() || r.parts.has<MoverPart>()) physical_.push_back(i);
     for (Component* c : r.components) join_lists(c);
   }
   ++physical_version_;

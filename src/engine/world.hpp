@@ -13,6 +13,7 @@
 #include "engine/scheduler.hpp"
 #include "platform/component.hpp"
 #include "platform/object.hpp"
+#include "platform/part.hpp"
 #include "platform/registry.hpp"
 
 namespace zd {
@@ -38,21 +39,7 @@ struct ObjectRecord {
   // scaled, switched on or off or was marked for removal.
   uint64_t changed = 0;
 
-  std::optional<Rect> rect;
-  std::optional<Button> button;
-  std::optional<TextLabel> text;
-  std::optional<InputField> input;
-  std::optional<Slider> slider;
-  std::optional<Sprite> sprite;
-  std::optional<Renderer> renderer;
-  std::optional<AudioSource> audio;
-  std::optional<Collider> collider;
-  std::optional<Body> body;
-  std::optional<CameraPart> camera;
-  std::optional<LightPart> light;
-  std::optional<MoverPart> mover;
-  std::optional<AnimationPart> animation;
-  std::optional<VideoPart> video;
+  PartSlots parts;
 
   std::vector<std::unique_ptr<Component>> owned;
   std::vector<Component*> components;

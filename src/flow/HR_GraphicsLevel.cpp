@@ -14,7 +14,7 @@ void HR_GraphicsLevel::describe(TypeBuilder<HR_GraphicsLevel>& t) {
 void HR_GraphicsLevel::on_create() {
   // An object without a button leaves the reference unset rather than
   // pointing at an object that has none.
-  if (const Button* b = object().button()) {
+  if (const Button* b = object().part<Button>()) {
     button = PartRef<Button>(object());
     defButtonColor = b->color;
   }

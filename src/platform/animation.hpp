@@ -14,6 +14,7 @@ struct AnimationState {
 
 class AnimationPart {
  public:
+  static constexpr const char* part_name = "animation";
   static constexpr float kDefaultFade = 0.3f;
 
   AnimationPart() = default;

@@ -10,22 +10,6 @@
 
 namespace zd {
 
-template <class P>
-P* part_of(const SceneObject& o);
-template <> inline Rect* part_of<Rect>(const SceneObject& o) { return o.rect(); }
-template <> inline Button* part_of<Button>(const SceneObject& o) { return o.button(); }
-template <> inline TextLabel* part_of<TextLabel>(const SceneObject& o) { return o.text(); }
-template <> inline InputField* part_of<InputField>(const SceneObject& o) { return o.input(); }
-template <> inline Slider* part_of<Slider>(const SceneObject& o) { return o.slider(); }
-template <> inline Sprite* part_of<Sprite>(const SceneObject& o) { return o.sprite(); }
-template <> inline Renderer* part_of<Renderer>(const SceneObject& o) { return o.renderer(); }
-template <> inline AudioSource* part_of<AudioSource>(const SceneObject& o) { return o.audio(); }
-template <> inline VideoPart* part_of<VideoPart>(const SceneObject& o) { return o.video(); }
-template <> inline AnimationPart* part_of<AnimationPart>(const SceneObject& o) { return o.animation(); }
-template <> inline CameraPart* part_of<CameraPart>(const SceneObject& o) { return o.camera(); }
-template <> inline LightPart* part_of<LightPart>(const SceneObject& o) { return o.light(); }
-template <> inline Collider* part_of<Collider>(const SceneObject& o) { return o.collider(); }
-
 // A reference to a part (button, label, slider, ...) on a scene object. It
 // follows the object: once the object is gone, get() answers nullptr.
 template <class P>
@@ -33,7 +17,7 @@ class PartRef {
  public:
   PartRef() = default;
   explicit PartRef(SceneObject o) : object_(o) {}
-  P* get() const { return object_ ? part_of<P>(object_) : nullptr; }
+  P* get() const { return object_ ? object_.template part<P>() : nullptr; }
   P* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   SceneObject object() const { return object_; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math.hpp"
+#include "platform/part.hpp"
 #include "platform/parts.hpp"
 #include "platform/ui.hpp"
 
@@ -61,22 +62,13 @@ class SceneObject {
   SceneObject parent() const;
   std::vector<SceneObject> children() const;
 
-  // Parts; nullptr when the object has none or the handle is stale.
-  Rect* rect() const;
-  Button* button() const;
-  TextLabel* text() const;
-  InputField* input() const;
-  Slider* slider() const;
-  Sprite* sprite() const;
-  Renderer* renderer() const;
-  AudioSource* audio() const;
-  Collider* collider() const;
-  Body* body() const;
-  CameraPart* camera() const;
-  LightPart* light() const;
-  MoverPart* mover() const;
-  AnimationPart* animation() const;
-  VideoPart* video() const;
+  // The object's part of type P (Rect, Collider, ...); nullptr when the
+  // object has none or the handle is stale.
+  template <class P>
+  P* part() const {
+    return static_cast<P*>(part(part_id<P>()));
+  }
+  void* part(size_t id) const;
 
   const std::vector<Component*>& components() const;
   template <class T>

@@ -19,6 +19,7 @@ using MaterialRef = std::shared_ptr<Material>;
 
 class Renderer {
  public:
+  static constexpr const char* part_name = "renderer";
   std::string mesh = "box";
   explicit Renderer(std::vector<MaterialRef> shared = {}) : shared_(std::move(shared)) {}
   // The scene's shared materials, as drawn until someone asks for `materials()`.
@@ -48,6 +49,7 @@ inline const std::vector<MaterialRef>& Renderer::materials() {
 enum class ColliderShape { Box, Sphere, Capsule };
 
 struct Collider {
+  static constexpr const char* part_name = "collider";
   ColliderShape shape = ColliderShape::Box;
   Vec3 size{1, 1, 1};
   float radius = 0.5f;
@@ -57,6 +59,7 @@ struct Collider {
 };
 
 struct Body {
+  static constexpr const char* part_name = "body";
   bool kinematic = false;
   float mass = 1.0f;
 };
@@ -66,6 +69,7 @@ enum class LightType { Directional, Point };
 // Shines while its object is active; the first active directional light is
 // the sun.
 struct LightPart {
+  static constexpr const char* part_name = "light";
   LightType type = LightType::Directional;
   Color color{1, 1, 1, 1};
   float intensity = 1.0f;
@@ -73,11 +77,13 @@ struct LightPart {
 };
 
 struct CameraPart {
+  static constexpr const char* part_name = "camera";
   bool main = true;
   float fov = 60.0f;
 };
 
 struct MoverPart {
+  static constexpr const char* part_name = "mover";
   float radius = 0.5f;
   float height = 2.0f;
   Vec3 center{};
@@ -90,6 +96,7 @@ class AudioOutput;
 // the engine attaches when it creates the part.
 class AudioSource {
  public:
+  static constexpr const char* part_name = "audio";
   std::string clip;
   float length = 0;
   AudioOutput* output = nullptr;

@@ -129,7 +129,7 @@ class Physics {
   // and then down (up first when it rises), as a walk does: across, it
   // follows ground it can climb; down, it comes to rest on ground it can
   // stand on and slides off ground too steep for it. "Too steep" is beyond
-  // the mover's `slope_limit`, degrees from level, set on `object.mover()`.
+  // the mover's `slope_limit`, degrees from level, set on `object.part<MoverPart>()`.
   // Every hit of the move is reported to `on_hit` with the contact normal,
   // in the order they happened, once the object stands at its new place.
   // Triggers do not stop it. An object without a mover stays where it is.

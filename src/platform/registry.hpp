@@ -205,27 +205,11 @@ struct Codec<SceneObject> {
 };
 
 template <class P>
-struct PartName;
-template <> struct PartName<Rect> { static constexpr const char* value = "rect"; };
-template <> struct PartName<Button> { static constexpr const char* value = "button"; };
-template <> struct PartName<TextLabel> { static constexpr const char* value = "text"; };
-template <> struct PartName<InputField> { static constexpr const char* value = "input"; };
-template <> struct PartName<Slider> { static constexpr const char* value = "slider"; };
-template <> struct PartName<Sprite> { static constexpr const char* value = "sprite"; };
-template <> struct PartName<Renderer> { static constexpr const char* value = "renderer"; };
-template <> struct PartName<AudioSource> { static constexpr const char* value = "audio"; };
-template <> struct PartName<VideoPart> { static constexpr const char* value = "video"; };
-template <> struct PartName<AnimationPart> { static constexpr const char* value = "animation"; };
-template <> struct PartName<CameraPart> { static constexpr const char* value = "camera"; };
-template <> struct PartName<LightPart> { static constexpr const char* value = "light"; };
-template <> struct PartName<Collider> { static constexpr const char* value = "collider"; };
-
-template <class P>
 struct Codec<PartRef<P>> {
   static void decode(const Json& j, PartRef<P>& v, Resolver& r) {
     const SceneObject o = decode_object_ref(j, r);
-    if (o && !part_of<P>(o))
-      throw DataError(describe_json(j) + " has no " + PartName<P>::value);
+    if (o && !o.template part<P>())
+      throw DataError(describe_json(j) + " has no " + P::part_name);
     v = PartRef<P>(o);
   }
   // A reference whose object lacks the part reads as unset.
@@ -331,7 +315,7 @@ struct KindOf {
 };
 template <class P>
 struct KindOf<PartRef<P>> {
-  static std::string name() { return std::string("object's ") + PartName<P>::value; }
+  static std::string name() { return std::string("object's ") + P::part_name; }
 };
 template <class V>
 std::string field_kind() {

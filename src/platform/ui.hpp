@@ -11,6 +11,7 @@
 namespace zd {
 
 struct Rect {
+  static constexpr const char* part_name = "rect";
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
   // Drawn in the scene at its object's transform, size in world units,
@@ -20,6 +21,7 @@ struct Rect {
 
 class Button {
  public:
+  static constexpr const char* part_name = "button";
   bool interactable = true;
   Color color{1, 1, 1, 1};
   // Handlers attached by code; they run after the scene's own bindings.
@@ -36,16 +38,19 @@ class Button {
 };
 
 struct TextLabel {
+  static constexpr const char* part_name = "text";
   std::string text;
 };
 
 struct InputField {
+  static constexpr const char* part_name = "input";
   std::string text;
 };
 
 // Keeps its value within [min, max] at every change of any of the three.
 class Slider {
  public:
+  static constexpr const char* part_name = "slider";
   Slider() = default;
   Slider(float min, float max, float value) : min_(min), max_(max) { set_value(value); }
   float value() const { return value_; }
@@ -64,6 +69,7 @@ class Slider {
 };
 
 struct Sprite {
+  static constexpr const char* part_name = "sprite";
   Color color{1, 1, 1, 1};
 };
 

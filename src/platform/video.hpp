@@ -12,6 +12,7 @@ enum class VideoSource { Clip, Url };
 
 class VideoPart {
  public:
+  static constexpr const char* part_name = "video";
   VideoSource source = VideoSource::Clip;
   // Recorded for the platform; the simulated player never starts by itself.
   bool play_on_awake = true;

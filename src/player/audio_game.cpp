@@ -59,7 +59,7 @@ GameAudio::GameAudio(Engine& engine, AudioOptions options) : engine_(engine), op
   const std::weak_ptr<int> alive = alive_;
   engine_.set_audio_hook([this, alive](const SceneObject& o) {
     if (alive.expired()) return;
-    const AudioSource* a = o.audio();
+    const AudioSource* a = o.part<AudioSource>();
     if (!a) return;
     if (a->length >= kMusicSeconds) {
       // Asking the track that plays to play keeps it going.
@@ -103,7 +103,7 @@ void GameAudio::scan_scene() {
   std::vector<Track> found;
   std::vector<SceneObject> sources;
   engine_.world().for_each_object([&](const SceneObject& o) {
-    const AudioSource* a = o.audio();
+    const AudioSource* a = o.part<AudioSource>();
     if (!a || a->length < kMusicSeconds) return;
     if (std::none_of(found.begin(), found.end(), [&](const Track& t) { return t.clip == a->clip; }))
       found.push_back({a->clip, a->length});
@@ -120,7 +120,7 @@ void GameAudio::scan_scene() {
   else start_track(0);
   const std::string& clip = playlist_[static_cast<size_t>(track_)].clip;
   for (const SceneObject& o : sources)
-    if (o.audio()->clip == clip) {
+    if (o.part<AudioSource>()->clip == clip) {
       source_ = o;
       break;
     }

@@ -16,13 +16,13 @@ struct DesignRect {
 
 // The rectangle in design pixels (origin at the screen's centre, y up).
 std::optional<DesignRect> design_rect(const SceneObject& o) {
-  const Rect* r = o.rect();
+  const Rect* r = o.part<Rect>();
   if (!r) return std::nullopt;
   Vec2 origin{};
   Vec2 offset{o.local_position().x, o.local_position().y};
   Vec2 scale{o.local_scale().x, o.local_scale().y};
   for (SceneObject p = o.parent(); p; p = p.parent()) {
-    if (p.rect()) {
+    if (p.part<Rect>()) {
       if (const auto parent = design_rect(p)) {
         origin = parent->centre;
         // Children inherit their canvas's scale, in size and in placement.
@@ -75,10 +75,10 @@ class BasicInterface final : public InterfacePass {
       const auto r = screen_rect(o, viewport);
       if (!r) return;
       Color c;
-      if (const Button* b = o.button()) c = b->interactable ? b->color : Color{0.55f, 0.55f, 0.55f, 1};
-      else if (const Sprite* s = o.sprite()) c = s->color;
-      else if (o.input()) c = {1, 1, 1, 0.9f};
-      else if (const Slider* s = o.slider()) {
+      if (const Button* b = o.part<Button>()) c = b->interactable ? b->color : Color{0.55f, 0.55f, 0.55f, 1};
+      else if (const Sprite* s = o.part<Sprite>()) c = s->color;
+      else if (o.part<InputField>()) c = {1, 1, 1, 0.9f};
+      else if (const Slider* s = o.part<Slider>()) {
         quad(*r, {0.2f, 0.2f, 0.2f, 0.8f}, color);
         quad({r->x, r->y, r->width * s->normalized(), r->height}, s->fill, color);
         return;
@@ -95,12 +95,12 @@ class BasicInterface final : public InterfacePass {
   SceneObject hit(Engine& engine, const Viewport& viewport, Vec2 pixel) override {
     SceneObject top;
     engine.world().for_each_object([&](SceneObject o) {
-      if (!o.active_in_hierarchy() || !(o.button() || o.sprite() || o.text() || o.input() || o.slider())) return;
+      if (!o.active_in_hierarchy() || !(o.part<Button>() || o.part<Sprite>() || o.part<TextLabel>() || o.part<InputField>() || o.part<Slider>())) return;
       if (const auto r = screen_rect(o, viewport); r && r->contains(pixel)) top = o;
     });
     // A click on a button's label or picture reaches the button.
     for (SceneObject o = top; o; o = o.parent())
-      if (o.button()) return o;
+      if (o.part<Button>()) return o;
     return {};
   }
 

@@ -50,7 +50,7 @@ void pause_level(Engine& engine) {
   for (Component* c : engine.world().live_components())
     if (auto* menu = dynamic_cast<menugame*>(c)) {
       const SceneObject pause = menu->stopb.object();
-      if (pause && pause.active_in_hierarchy() && pause.button() && pause.button()->interactable)
+      if (pause && pause.active_in_hierarchy() && pause.part<Button>() && pause.part<Button>()->interactable)
         click_object(engine, pause);
       return;
     }

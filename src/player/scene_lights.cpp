@@ -8,7 +8,7 @@ SceneLights collect_lights(Engine& engine) {
   SceneLights lights;
   lights.sun.direction = lights.sun.direction.normalized();
   engine.world().for_each_object([&](SceneObject o) {
-    const LightPart* light = o.light();
+    const LightPart* light = o.part<LightPart>();
     if (!light || !o.active_in_hierarchy()) return;
     const Vec3 color = Vec3{light->color.r, light->color.g, light->color.b} * light->intensity;
     if (light->type == LightType::Directional) {

@@ -9,9 +9,9 @@ namespace zd {
 SceneObject main_camera(Engine& engine) {
   SceneObject first, main;
   engine.world().for_each_object([&](SceneObject o) {
-    if (main || !o.camera() || !o.active_in_hierarchy()) return;
+    if (main || !o.part<CameraPart>() || !o.active_in_hierarchy()) return;
     if (!first) first = o;
-    if (o.camera()->main) main = o;
+    if (o.part<CameraPart>()->main) main = o;
   });
   return main ? main : first;
 }
@@ -21,7 +21,7 @@ CameraView camera_view(Engine& engine) {
   if (const SceneObject cam = main_camera(engine)) {
     v.eye = cam.position();
     v.rotation = cam.rotation();
-    v.fov = std::clamp(cam.camera()->fov, 1.0f, 179.0f);
+    v.fov = std::clamp(cam.part<CameraPart>()->fov, 1.0f, 179.0f);
   }
   return v;
 }
@@ -30,7 +30,7 @@ DrawList collect_draws(Engine& engine, Vec3 eye) {
   DrawList list;
   World& world = engine.world();
   world.for_each_object([&](SceneObject o) {
-    Renderer* r = o.renderer();
+    Renderer* r = o.part<Renderer>();
     if (!r || !o.active_in_hierarchy()) return;
     const auto& mats = r->drawn();
     const Color c = !mats.empty() && mats.front() ? mats.front()->color : Color{};

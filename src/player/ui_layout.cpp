@@ -21,8 +21,8 @@ void visit(const World& world, const SceneObject& o, Frame frame, std::vector<Ui
   const Vec2 here = frame.origin + offset;
   const Vec2 scale{frame.scale.x * r->scale.x, frame.scale.y * r->scale.y};
   Frame next{here, scale, frame.world_root, frame.depth};
-  if (r->rect) {
-    const Rect& rect = *r->rect;
+  if (const Rect* part = r->parts.get<Rect>()) {
+    const Rect& rect = *part;
     UiItem item;
     item.object = o;
     if (rect.world && !frame.world_root) {
@@ -48,8 +48,8 @@ void visit(const World& world, const SceneObject& o, Frame frame, std::vector<Ui
 }
 
 bool takes_pointer(const SceneObject& o) {
-  if (o.button() || o.input() || o.slider()) return true;
-  const Sprite* s = o.sprite();
+  if (o.part<Button>() || o.part<InputField>() || o.part<Slider>()) return true;
+  const Sprite* s = o.part<Sprite>();
   return s && s->color.a > 0.01f;
 }
 
@@ -83,7 +83,7 @@ Vec2 Viewport::to_design(Vec2 w) const {
 }
 
 bool Hit::interactable() const {
-  const Button* b = button.button();
+  const Button* b = button.part<Button>();
   return b && b->interactable;
 }
 
@@ -92,7 +92,7 @@ Hit hit_test(const std::vector<UiItem>& items, Vec2 design) {
     if (it->world_root || !it->box.contains(design) || !takes_pointer(it->object)) continue;
     Hit hit{it->object, {}};
     for (SceneObject a = it->object; a; a = a.parent())
-      if (a.button()) {
+      if (a.part<Button>()) {
         hit.button = a;
         break;
       }

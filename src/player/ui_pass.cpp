@@ -63,26 +63,26 @@ void UiPass::advance(Engine& engine, double seconds) {
 
 Color UiPass::background_of(const SceneObject& o) const {
   for (SceneObject a = o; a; a = a.parent()) {
-    if (const Button* b = a.button(); b && b->color.a > 0.3f) return b->color;
-    if (a.input()) return {0.96f, 0.96f, 0.97f, 1};
-    if (const Sprite* s = a.sprite(); s && s->color.a > 0.3f) return s->color;
+    if (const Button* b = a.part<Button>(); b && b->color.a > 0.3f) return b->color;
+    if (a.part<InputField>()) return {0.96f, 0.96f, 0.97f, 1};
+    if (const Sprite* s = a.part<Sprite>(); s && s->color.a > 0.3f) return s->color;
   }
   return {0, 0, 0, 0};
 }
 
 void UiPass::draw_text(const SceneObject& o, const Quad& q, float s, bool) {
-  const TextLabel* label = o.text();
+  const TextLabel* label = o.part<TextLabel>();
   if (!label || label->text.empty()) return;
   const Color bg = background_of(o);
   const bool on_plain = bg.a < 0.3f;
   Color c = on_plain || luminance(bg) < 0.55f ? Color{1, 1, 1, 1} : Color{0.08f, 0.08f, 0.1f, 1};
   SceneObject owner;
   for (SceneObject a = o; a; a = a.parent())
-    if (a.button()) {
+    if (a.part<Button>()) {
       owner = a;
       break;
     }
-  if (owner && !owner.button()->interactable) c.a = 0.55f;
+  if (owner && !owner.part<Button>()->interactable) c.a = 0.55f;
   const bool bold = bool(owner);
   const float pad = 6 * s;
   const TextBlock& b = text_.fit(label->text, q.x1 - q.x0 - 2 * pad, q.y1 - q.y0, bold);
@@ -92,8 +92,8 @@ void UiPass::draw_text(const SceneObject& o, const Quad& q, float s, bool) {
 void UiPass::draw_item(const UiItem& item, const Quad& q, float s, bool world) {
   const SceneObject& o = item.object;
   const float w = q.x1 - q.x0, h = q.y1 - q.y0;
-  const Sprite* sprite = o.sprite();
-  if (const Button* b = o.button()) {
+  const Sprite* sprite = o.part<Sprite>();
+  if (const Button* b = o.part<Button>()) {
     Color c = b->color;
     if (sprite) c = {c.r * sprite->color.r, c.g * sprite->color.g, c.b * sprite->color.b, c.a * sprite->color.a};
     if (!b->interactable) {
@@ -110,7 +110,7 @@ void UiPass::draw_item(const UiItem& item, const Quad& q, float s, bool world) {
       draw_.panel({q.x0, q.y0 + 3 * s, q.x1, q.y1 + 3 * s}, {0, 0, 0, 0.35f * c.a}, r, 3 * s, c.a >= 0.999f);
     draw_.panel(q, c, r);
     if (hover_ == o && b->interactable) draw_.panel(inset(q, -2 * s), {1, 1, 1, 0.18f}, r + 2 * s);
-  } else if (o.video() && !world) {
+  } else if (o.part<VideoPart>() && !world) {
     const VideoStreams::State st = video_.state(o);
     draw_.panel(q, {0, 0, 0, 1}, 0);
     if (st.playing) {
@@ -124,7 +124,7 @@ void UiPass::draw_item(const UiItem& item, const Quad& q, float s, bool world) {
     const bool whole_screen = !world && w >= kDesignWidth * s - 1 && h >= kDesignHeight * s - 1;
     draw_.panel(q, sprite->color, whole_screen ? 0 : std::min(10 * s, 0.25f * std::min(w, h)));
   }
-  if (const Slider* sl = o.slider()) {
+  if (const Slider* sl = o.part<Slider>()) {
     const float r = h * 0.5f;
     draw_.panel(q, {0.12f, 0.12f, 0.15f, 0.85f}, r);
     const float fx = q.x0 + w * sl->normalized();
@@ -134,7 +134,7 @@ void UiPass::draw_item(const UiItem& item, const Quad& q, float s, bool world) {
     draw_.panel({fx - k, cy - k, fx + k, cy + k}, {0, 0, 0, 0.3f}, k, 2 * s);
     draw_.panel({fx - k * 0.8f, cy - k * 0.8f, fx + k * 0.8f, cy + k * 0.8f}, {0.97f, 0.97f, 0.97f, 1}, k);
   }
-  if (const InputField* in = o.input()) {
+  if (const InputField* in = o.part<InputField>()) {
     const bool focused = focus_ == o;
     const float r = std::min(10 * s, h * 0.3f);
     draw_.panel(q, focused ? Color{0.25f, 0.55f, 1, 1} : Color{0.45f, 0.45f, 0.5f, 1}, r);
@@ -154,7 +154,7 @@ void UiPass::draw_item(const UiItem& item, const Quad& q, float s, bool world) {
 void UiPass::draw(Engine& engine, int width, int height) {
   items_ = layout(engine.world());
   const Viewport vp = Viewport::fit(width, height);
-  if (focus_ && !(focus_.active_in_hierarchy() && focus_.input())) focus_on({});
+  if (focus_ && !(focus_.active_in_hierarchy() && focus_.part<InputField>())) focus_on({});
   const Hit over = pointer_.x >= 0 ? hit_test(items_, vp.to_design(pointer_)) : Hit{};
   hover_ = advert_.open() || !over.interactable() ? SceneObject{} : over.button;
 
@@ -220,14 +220,14 @@ void UiPass::focus_on(const SceneObject& field) {
 }
 
 void UiPass::type(Engine& engine, std::string_view utf8) {
-  InputField* in = focus_.input();
+  InputField* in = focus_.part<InputField>();
   if (!in || utf8.empty()) return;
   in->text += std::string(utf8);
   engine.end_step();
 }
 
 void UiPass::set_slider(Engine& engine, const SceneObject& o, float window_x, int width, int height) {
-  Slider* sl = o.slider();
+  Slider* sl = o.part<Slider>();
   if (!sl) return;
   const Viewport vp = Viewport::fit(width, height);
   for (const UiItem& i : layout(engine.world()))
@@ -275,12 +275,12 @@ bool UiPass::handle_event(Engine& engine, int width, int height, const SDL_Event
       if (e.button.button != SDL_BUTTON_LEFT) return false;
       pointer_ = pixel_of(e.button.x, e.button.y);
       const Hit h = hit_test(layout(engine.world()), Viewport::fit(width, height).to_design(pointer_));
-      if (h.target && h.target.input() && !h.button) {
+      if (h.target && h.target.part<InputField>() && !h.button) {
         focus_on(h.target);
         return true;
       }
       if (focus_) focus_on({});
-      if (h.target && h.target.slider() && !h.button) {
+      if (h.target && h.target.part<Slider>() && !h.button) {
         dragging_ = h.target;
         set_slider(engine, dragging_, pointer_.x, width, height);
         return true;
@@ -302,7 +302,7 @@ bool UiPass::handle_event(Engine& engine, int width, int height, const SDL_Event
     case SDL_KEYDOWN:
       if (!focus_) return false;
       if (e.key.keysym.sym == SDLK_BACKSPACE) {
-        if (InputField* in = focus_.input(); in && !in->text.empty()) {
+        if (InputField* in = focus_.part<InputField>(); in && !in->text.empty()) {
           erase_last_char(in->text);
           engine.end_step();
         }

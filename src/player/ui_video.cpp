@@ -8,7 +8,7 @@ namespace zd::ui {
 void VideoStreams::advance(Engine& engine, double seconds) {
   std::map<Key, Stream> next;
   engine.world().for_each_object([&](const SceneObject& o) {
-    VideoPart* v = o.video();
+    VideoPart* v = o.part<VideoPart>();
     if (!v) return;
     const Key key{o.index(), o.generation()};
     Stream s = streams_.count(key) ? streams_[key] : Stream{};
@@ -41,7 +41,7 @@ void VideoStreams::advance(Engine& engine, double seconds) {
 
 VideoStreams::State VideoStreams::state(const SceneObject& o) const {
   State st;
-  const VideoPart* v = o.video();
+  const VideoPart* v = o.part<VideoPart>();
   if (!v) return st;
   st.playing = v->is_playing();
   if (auto it = streams_.find({o.index(), o.generation()}); it != streams_.end()) {

@@ -42,7 +42,7 @@ class MediaProbe : public Component {
   }
 
   void on_start() override {
-    VideoPart* v = object().video();
+    VideoPart* v = object().part<VideoPart>();
     v->set_url("https://example.com/a.mp4");
     v->prepare();
     v->prepared.add(handler("prepared"), [](VideoPart& p) { p.play(); }, alive());
@@ -64,8 +64,8 @@ class MediaProbe : public Component {
     services().spectrum().get_spectrum_data(object(), samples, 0, FftWindow::Triangle);
     h = samples[62];
   }
-  void Fade(std::string name) { object().animation()->cross_fade(name); }
-  void Speed(float s) { object().animation()->playing_state()->speed = s; }
+  void Fade(std::string name) { object().part<AnimationPart>()->cross_fade(name); }
+  void Speed(float s) { object().part<AnimationPart>()->playing_state()->speed = s; }
 };
 
 class RunnerMediaTest : public ::testing::Test {

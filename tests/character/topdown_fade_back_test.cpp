@@ -52,12 +52,12 @@ TEST_P(TopDownFadeBack, ReachesExactlyOpaqueOnlyWithAFractionOfOneHalfOrMore) {
   const SceneObject wall = engine.scene_context()->ids.at("wall");
 
   for (int i = 0; i < 30; ++i) engine.run_frame();
-  const float faded = wall.renderer()->drawn().front()->color.a;
+  const float faded = wall.part<Renderer>()->drawn().front()->color.a;
   EXPECT_LT(faded, 0.5f) << "the wall on the ray fades toward 0.15";
 
   wall.set_position({50, 1, -3.25f});
   for (int i = 0; i < 400; ++i) engine.run_frame();
-  const float back = wall.renderer()->drawn().front()->color.a;
+  const float back = wall.part<Renderer>()->drawn().front()->color.a;
   EXPECT_GT(back, 0.9999f);
   EXPECT_EQ(back == 1.0f, c.reaches_opaque) << "alpha " << back;
 }

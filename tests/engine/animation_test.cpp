@@ -53,14 +53,14 @@ TEST(AnimationPartTest, ASceneLoadStartsTheCountAfresh) {
   game.add_scene("main", {{"objects", {{{"name", "model"}, {"animation", {{"clips", {"idle", "walk"}}}}}}}});
   Engine engine(types, game.data(), testing::test_parts());
   ASSERT_FALSE(engine.load_scene_now("main"));
-  AnimationPart* a = engine.scene_context()->ids.at("model").animation();
+  AnimationPart* a = engine.scene_context()->ids.at("model").part<AnimationPart>();
   ASSERT_NE(a, nullptr);
   EXPECT_TRUE(a->has_clip("walk"));
   a->cross_fade("walk");
   a->cross_fade("idle");
 
   ASSERT_FALSE(engine.load_scene_now("main"));
-  a = engine.scene_context()->ids.at("model").animation();
+  a = engine.scene_context()->ids.at("model").part<AnimationPart>();
   EXPECT_EQ(a->fades_started(), 0);
   EXPECT_EQ(a->playing(), "");
 }

@@ -28,7 +28,7 @@ class ClickTest : public ::testing::Test {
     engine = std::make_unique<Engine>(types, game.data(), testing::test_parts());
     EXPECT_FALSE(engine->load_scene_now("menu"));
     for (const char* id : {"garage", "buy", "off", "play"})
-      at(id).button()->onClick.add({nullptr, id}, [this, id] { clicked.push_back(id); });
+      at(id).part<Button>()->onClick.add({nullptr, id}, [this, id] { clicked.push_back(id); });
   }
   SceneObject at(const std::string& id) { return engine->scene_context()->ids.at(id); }
 
@@ -68,14 +68,14 @@ TEST_F(ClickTest, NamesTheNearestSwitchedOffAncestor) {
 TEST_F(ClickTest, DeliveredClickEndsTheStep) {
   const SceneObject play = at("play");
   const SceneObject label = at("label");
-  play.button()->onClick.add({nullptr, "remove"}, [label] { label.remove(); });
+  play.part<Button>()->onClick.add({nullptr, "remove"}, [label] { label.remove(); });
   const ClickResult r = engine->click(play);
   EXPECT_TRUE(r.delivered);
   EXPECT_TRUE(r.ignored.empty());
   EXPECT_EQ(clicked, std::vector<std::string>{"play"});
   EXPECT_FALSE(label.valid()) << "removals happen at the end of the click's step";
 
-  play.button()->onClick.add({nullptr, "load"}, [this] { engine->services().scenes().load("next"); });
+  play.part<Button>()->onClick.add({nullptr, "load"}, [this] { engine->services().scenes().load("next"); });
   EXPECT_TRUE(engine->click(play).delivered);
   EXPECT_EQ(engine->scene_name(), "next");
 }

@@ -32,20 +32,20 @@ const std::vector<Accessor>& accessors() {
       {"parent", [](const SceneObject& o) { return !o.parent(); }},
       {"children", [](const SceneObject& o) { return o.children().empty(); }},
       {"components", [](const SceneObject& o) { return o.components().empty(); }},
-      {"rect", [](const SceneObject& o) { return !o.rect(); }},
-      {"button", [](const SceneObject& o) { return !o.button(); }},
-      {"text", [](const SceneObject& o) { return !o.text(); }},
-      {"input", [](const SceneObject& o) { return !o.input(); }},
-      {"slider", [](const SceneObject& o) { return !o.slider(); }},
-      {"sprite", [](const SceneObject& o) { return !o.sprite(); }},
-      {"renderer", [](const SceneObject& o) { return !o.renderer(); }},
-      {"audio", [](const SceneObject& o) { return !o.audio(); }},
-      {"collider", [](const SceneObject& o) { return !o.collider(); }},
-      {"body", [](const SceneObject& o) { return !o.body(); }},
-      {"camera", [](const SceneObject& o) { return !o.camera(); }},
-      {"mover", [](const SceneObject& o) { return !o.mover(); }},
-      {"animation", [](const SceneObject& o) { return !o.animation(); }},
-      {"video", [](const SceneObject& o) { return !o.video(); }},
+      {"rect", [](const SceneObject& o) { return !o.part<Rect>(); }},
+      {"button", [](const SceneObject& o) { return !o.part<Button>(); }},
+      {"text", [](const SceneObject& o) { return !o.part<TextLabel>(); }},
+      {"input", [](const SceneObject& o) { return !o.part<InputField>(); }},
+      {"slider", [](const SceneObject& o) { return !o.part<Slider>(); }},
+      {"sprite", [](const SceneObject& o) { return !o.part<Sprite>(); }},
+      {"renderer", [](const SceneObject& o) { return !o.part<Renderer>(); }},
+      {"audio", [](const SceneObject& o) { return !o.part<AudioSource>(); }},
+      {"collider", [](const SceneObject& o) { return !o.part<Collider>(); }},
+      {"body", [](const SceneObject& o) { return !o.part<Body>(); }},
+      {"camera", [](const SceneObject& o) { return !o.part<CameraPart>(); }},
+      {"mover", [](const SceneObject& o) { return !o.part<MoverPart>(); }},
+      {"animation", [](const SceneObject& o) { return !o.part<AnimationPart>(); }},
+      {"video", [](const SceneObject& o) { return !o.part<VideoPart>(); }},
   };
   return all;
 }
@@ -133,20 +133,20 @@ TEST_F(HandleTest, RemovedObjectStaysMissingWhenItsSlotIsReused) {
   r.position = {1, 2, 3};
   r.rotation = Quat::euler({0, 90, 0});
   r.scale = {2, 2, 2};
-  r.rect.emplace();
-  r.button.emplace();
-  r.text.emplace();
-  r.input.emplace();
-  r.slider.emplace();
-  r.sprite.emplace();
-  r.renderer.emplace();
-  r.audio.emplace();
-  r.collider.emplace();
-  r.body.emplace();
-  r.camera.emplace();
-  r.mover.emplace();
-  r.animation.emplace();
-  r.video.emplace();
+  r.parts.emplace<Rect>();
+  r.parts.emplace<Button>();
+  r.parts.emplace<TextLabel>();
+  r.parts.emplace<InputField>();
+  r.parts.emplace<Slider>();
+  r.parts.emplace<Sprite>();
+  r.parts.emplace<Renderer>();
+  r.parts.emplace<AudioSource>();
+  r.parts.emplace<Collider>();
+  r.parts.emplace<Body>();
+  r.parts.emplace<CameraPart>();
+  r.parts.emplace<MoverPart>();
+  r.parts.emplace<AnimationPart>();
+  r.parts.emplace<VideoPart>();
   w.add_component(reused, *types.find("Marker"));
   w.create_object("kid", reused);
   expect_present(reused, "new occupant");

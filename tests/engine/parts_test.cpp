@@ -29,26 +29,26 @@ class PartsTest : public ::testing::Test {
 
 TEST_F(PartsTest, LightsReadTypeColourIntensityAndRange) {
   const SceneObject sun = load({{"name", "sun"}, {"light", Json::object()}});
-  ASSERT_TRUE(sun.light());
-  EXPECT_EQ(sun.light()->type, LightType::Directional);
-  EXPECT_EQ(sun.light()->color, (Color{1, 1, 1, 1}));
-  EXPECT_FLOAT_EQ(sun.light()->intensity, 1);
+  ASSERT_TRUE(sun.part<LightPart>());
+  EXPECT_EQ(sun.part<LightPart>()->type, LightType::Directional);
+  EXPECT_EQ(sun.part<LightPart>()->color, (Color{1, 1, 1, 1}));
+  EXPECT_FLOAT_EQ(sun.part<LightPart>()->intensity, 1);
 
   const SceneObject lamp = load({{"name", "lamp"},
                                  {"light", {{"type", "point"}, {"color", {1, 0.5, 0}}, {"intensity", 2}, {"range", 7}}}});
-  ASSERT_TRUE(lamp.light());
-  EXPECT_EQ(lamp.light()->type, LightType::Point);
-  EXPECT_EQ(lamp.light()->color, (Color{1, 0.5f, 0, 1}));
-  EXPECT_FLOAT_EQ(lamp.light()->intensity, 2);
-  EXPECT_FLOAT_EQ(lamp.light()->range, 7);
-  EXPECT_FALSE(lamp.camera());
+  ASSERT_TRUE(lamp.part<LightPart>());
+  EXPECT_EQ(lamp.part<LightPart>()->type, LightType::Point);
+  EXPECT_EQ(lamp.part<LightPart>()->color, (Color{1, 0.5f, 0, 1}));
+  EXPECT_FLOAT_EQ(lamp.part<LightPart>()->intensity, 2);
+  EXPECT_FLOAT_EQ(lamp.part<LightPart>()->range, 7);
+  EXPECT_FALSE(lamp.part<CameraPart>());
 }
 
 TEST_F(PartsTest, RectanglesAreOnTheScreenUnlessMarkedWorld) {
-  EXPECT_FALSE(load({{"name", "hud"}, {"rect", Json::object()}}).rect()->world);
+  EXPECT_FALSE(load({{"name", "hud"}, {"rect", Json::object()}}).part<Rect>()->world);
   const SceneObject bar = load({{"name", "bar"}, {"rect", {{"size", {2, 0.2}}, {"world", true}}}});
-  EXPECT_TRUE(bar.rect()->world);
-  EXPECT_EQ(bar.rect()->size, (Vec2{2, 0.2f}));
+  EXPECT_TRUE(bar.part<Rect>()->world);
+  EXPECT_EQ(bar.part<Rect>()->size, (Vec2{2, 0.2f}));
 }
 
 TEST_F(PartsTest, BadLightsAndRectanglesNameTheMember) {

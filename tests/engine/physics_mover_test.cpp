@@ -123,7 +123,7 @@ TEST_F(PhysicsMover, DoesNotWalkUpASlopeSteeperThanItsLimit) {
                         Case{56, 55, false}, Case{80, 55, false}}) {
     SCOPED_TRACE(std::to_string(c.ramp_degrees) + " degrees, limit " + std::to_string(c.slope_limit));
     start({floor(), ramp(c.ramp_degrees), hero({0, kSkin, 0})});
-    named("hero").mover()->slope_limit = c.slope_limit;
+    named("hero").part<MoverPart>()->slope_limit = c.slope_limit;
     float highest = at().y;
     for (int i = 0; i < 60; ++i) {
       move({0, -0.075f, 0.1f});

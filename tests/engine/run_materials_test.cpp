@@ -26,8 +26,8 @@ TEST(RunMaterials, APaintChangedInOneSceneShowsInTheNext) {
 
   ASSERT_FALSE(engine.load_scene_now("level"));
   const SceneObject car = engine.scene_context()->ids.at("level-car");
-  EXPECT_EQ(car.renderer()->drawn()[0]->color, (Color{0, 1, 0, 1}));
-  EXPECT_EQ(car.renderer()->drawn()[1]->color, (Color{0, 0, 1, 1}));
+  EXPECT_EQ(car.part<Renderer>()->drawn()[0]->color, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(car.part<Renderer>()->drawn()[1]->color, (Color{0, 0, 1, 1}));
   // Back again: still the colour the run gave it.
   ASSERT_FALSE(engine.load_scene_now("garage"));
   EXPECT_EQ(engine.scene_context()->materials.at("paint")->color, (Color{0, 1, 0, 1}));

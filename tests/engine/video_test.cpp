@@ -59,7 +59,7 @@ class VideoTest : public ::testing::Test {
 };
 
 TEST_F(VideoTest, ReportsReachTheHandlersAtTheNextFrameInOrder) {
-  VideoPart& player = *obj("screen").video();
+  VideoPart& player = *obj("screen").part<VideoPart>();
   player.source = VideoSource::Url;
   player.set_url("https://example.com/a.mp4");
   player.prepare();
@@ -84,7 +84,7 @@ TEST_F(VideoTest, ReportsReachTheHandlersAtTheNextFrameInOrder) {
 }
 
 TEST_F(VideoTest, DetachedHandlersAndRemovedPlayersHearNothing) {
-  VideoPart& player = *obj("screen").video();
+  VideoPart& player = *obj("screen").part<VideoPart>();
   obj("watcher").remove();
   engine->end_step();
   EXPECT_TRUE(player.prepared.empty() && player.end_reached.empty() && player.error.empty());
@@ -102,7 +102,7 @@ TEST_F(VideoTest, DetachedHandlersAndRemovedPlayersHearNothing) {
 }
 
 TEST_F(VideoTest, APlayerNobodySetUpHasNoAddressAndDoesNotPlay) {
-  const VideoPart& player = *obj("screen").video();
+  const VideoPart& player = *obj("screen").part<VideoPart>();
   EXPECT_EQ(player.url(), "");
   EXPECT_FALSE(player.is_playing());
   EXPECT_FALSE(player.is_prepared());

@@ -203,7 +203,7 @@ TEST_F(WorldTest, RemovalTakesEffectAtEndOfFrameAndHandlesGoStale) {
   EXPECT_FALSE(kid.valid());
   EXPECT_TRUE(logged("info: a destroy @1"));
   EXPECT_EQ(a.name(), "");
-  EXPECT_EQ(a.button(), nullptr);
+  EXPECT_EQ(a.part<Button>(), nullptr);
   a.set_active(true);  // no effect, no crash
   // A new object may reuse the slot; the old handle still reads as missing.
   e.run_frame();
@@ -321,8 +321,8 @@ TEST_F(WorldTest, ButtonBindingsRunBeforeCodeHandlers) {
                                                                        {{"activate", "panel"}}}}}}})}}});
   const SceneObject btn = e.scene_context()->ids.at("btn");
   int seen = -1;
-  btn.button()->onClick.add({nullptr, "t"}, [&] { seen = probe_on("a")->number; });
-  btn.button()->invoke_click();
+  btn.part<Button>()->onClick.add({nullptr, "t"}, [&] { seen = probe_on("a")->number; });
+  btn.part<Button>()->invoke_click();
   EXPECT_EQ(seen, 5);
   EXPECT_TRUE(e.scene_context()->ids.at("panel").active_self());
 }
@@ -333,14 +333,14 @@ TEST_F(WorldTest, HandlersOfARemovedComponentAreSkipped) {
   Probe* a = probe_on("a");
   const SceneObject btn = e.scene_context()->ids.at("btn");
   int calls = 0;
-  btn.button()->onClick.add(a->handler("count"), [&calls, a] { calls += a->number + 1; }, a->alive());
-  btn.button()->invoke_click();
+  btn.part<Button>()->onClick.add(a->handler("count"), [&calls, a] { calls += a->number + 1; }, a->alive());
+  btn.part<Button>()->invoke_click();
   EXPECT_EQ(calls, 1);
   const std::weak_ptr<void> token = a->alive();
   e.scene_context()->ids.at("a").remove();
   e.run_frame();
   EXPECT_TRUE(token.expired());
-  btn.button()->invoke_click();
+  btn.part<Button>()->invoke_click();
   EXPECT_EQ(calls, 1);
 }
 

@@ -36,7 +36,7 @@ TEST(MenuClickHandlers, StopWhenTheirComponentIsRemoved) {
   engine.run_frame();
   const auto& ids = engine.scene_context()->ids;
 
-  ids.at("slow").button()->invoke_click();
+  ids.at("slow").part<Button>()->invoke_click();
   ASSERT_FLOAT_EQ(engine.time_scale(), 0.05f) << "the handlers are attached once started";
 
   ids.at("host").remove();
@@ -44,8 +44,8 @@ TEST(MenuClickHandlers, StopWhenTheirComponentIsRemoved) {
   ASSERT_FALSE(ids.at("host").valid());
   engine.services().time().set_time_scale(1);
 
-  ids.at("pause").button()->invoke_click();
-  ids.at("slow").button()->invoke_click();
+  ids.at("pause").part<Button>()->invoke_click();
+  ids.at("slow").part<Button>()->invoke_click();
   EXPECT_FLOAT_EQ(engine.time_scale(), 1.0f);
   EXPECT_TRUE(ids.at("hud").active_self());
   EXPECT_FALSE(ids.at("menu").active_self());

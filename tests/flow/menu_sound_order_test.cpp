@@ -76,9 +76,9 @@ TEST_P(MenuSoundOrder, EffectsComeInTheirOrderAroundTheSound) {
   engine.run_frame();
   const auto& ids = engine.scene_context()->ids;
   SnapshotOutput output(ids.at("loading"), engine);
-  ids.at("click").audio()->output = &output;
+  ids.at("click").part<AudioSource>()->output = &output;
 
-  ids.at(c.button).button()->invoke_click();
+  ids.at(c.button).part<Button>()->invoke_click();
 
   ASSERT_EQ(output.snapshots.size(), 1u) << "one click sound per click";
   EXPECT_EQ(output.snapshots[0].loading_shown, c.loading_shown_at_sound);

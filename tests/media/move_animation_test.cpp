@@ -86,7 +86,7 @@ TEST(MoveAnimationSlide, ComesBackUnderATransformedParent) {
     }
   }
   for (int i = 0; i < kSlides; ++i) EXPECT_TRUE(came_back[i]) << "slide " << i << " never came back";
-  EXPECT_EQ(ids.at("plate").rect()->size, (Vec2{77, 43}));
+  EXPECT_EQ(ids.at("plate").part<Rect>()->size, (Vec2{77, 43}));
 }
 
 }  // namespace

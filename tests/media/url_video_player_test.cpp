@@ -37,7 +37,7 @@ TEST(URLVideoPlayer, TakesItsHandlersOffThePlayerWhenDestroyed) {
   ASSERT_FALSE(engine.load_scene_now("shop"));
   engine.run_frame();
   const auto& ids = engine.scene_context()->ids;
-  VideoPart* screen = ids.at("screen").video();
+  VideoPart* screen = ids.at("screen").part<VideoPart>();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->prepared.size(), 1u);
   EXPECT_EQ(screen->error.size(), 1u);

@@ -62,7 +62,7 @@ TEST(PlayPublicOperation, LoadsAsAButtonBinding) {
   auto* health = engine.scene_context()->ids.at("host").get_component<Health>();
   ASSERT_NE(health, nullptr);
   health->CurrentHealth = 5;
-  engine.scene_context()->ids.at("press").button()->invoke_click();
+  engine.scene_context()->ids.at("press").part<Button>()->invoke_click();
   EXPECT_EQ(health->CurrentHealth, 100);
 }
 

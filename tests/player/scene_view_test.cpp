@@ -89,7 +89,7 @@ TEST(DrawList, FollowsMaterialChangesAtOnce) {
     "objects": [{"name":"car","renderer":{"mesh":"box","materials":["paint"]}}]})"));
   SceneObject car;
   s.engine->world().for_each_object([&](SceneObject o) { car = o; });
-  car.renderer()->materials().front()->color = {0, 0, 1, 1};
+  car.part<Renderer>()->materials().front()->color = {0, 0, 1, 1};
   EXPECT_EQ(collect_draws(*s.engine, {}).opaque.at(0).color, (Color{0, 0, 1, 1}));
   car.set_active(false);
   EXPECT_TRUE(collect_draws(*s.engine, {}).opaque.empty());

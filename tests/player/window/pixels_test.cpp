@@ -97,7 +97,7 @@ TEST_F(Window, GaragePaintFollowsSetColor) {
   auto engine = replay("garage", 5, {{"PanelShown", 1}});
   SceneObject body;
   engine->world().for_each_object([&](SceneObject o) {
-    if (!body && o.active_in_hierarchy() && o.name().ends_with("-body") && o.renderer()) body = o;
+    if (!body && o.active_in_hierarchy() && o.name().ends_with("-body") && o.part<Renderer>()) body = o;
   });
   ASSERT_TRUE(body) << "no car body in the garage";
   // The middle of the body's projected box.

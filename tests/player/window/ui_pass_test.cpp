@@ -115,7 +115,7 @@ TEST_F(UiPassTest, PersianTypedIntoAFieldGrowsLeftwardFromItsFirstLetter) {
   draw();
   gl.save("persian-input");
   const auto whole = ink_columns(350, 330, 930, 390);
-  EXPECT_EQ(field.input()->text, "\u0633\u0644\u0627\u0645 \u062F\u0648\u0633\u062A");
+  EXPECT_EQ(field.part<InputField>()->text, "\u0633\u0644\u0627\u0645 \u062F\u0648\u0633\u062A");
   ASSERT_GT(first.first, 0);
   ASSERT_GT(whole.first, 0);
   EXPECT_NEAR(whole.second, first.second, 3) << "the first letter stays right-most";

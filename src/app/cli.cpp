@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 
+#include "app/check_errors.hpp"
 #include "app/check_warnings.hpp"
 #include "app/quit_signals.hpp"
 #include "engine/data_limits.hpp"
@@ -45,6 +46,7 @@ size_t check_scene(const GameData& data, const std::string& scene, const TypeReg
     HeadlessSetup setup;
     setup.seed = 1;
     Engine engine(types, data, headless_parts(setup));
+    if (const auto found = report_scene_errors(engine, scene, out, reported)) return *found;
     if (auto err = engine.load_scene_now(scene)) {
       // A broken prefab breaks every scene that uses it: say it once.
       const std::string prefabs = data.prefab_dir.string();

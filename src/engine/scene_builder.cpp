@@ -150,7 +150,8 @@ class ScenePartContext final : public PartContext {
 SceneBuilder::SceneBuilder(World& world, const TypeRegistry& types, BuilderHooks hooks)
     : world_(world), types_(types), hooks_(std::move(hooks)), parts_(hooks_.parts ? *hooks_.parts : builtin_parts()) {}
 
-void SceneBuilder::fail(const Scope& scope, const Json* node, std::string_view member, std::string message) {
+void SceneBuilder::fail(const Scope& scope, const Json* node, std::string_view member, std::string message,
+                        std::string_view sub) {
   if (!errors_) throw LoadError(message);
   for (const FoundError& e : *errors_)
     if (e.message == message) return;  // a template checked once more
@@ -160,7 +161,8 @@ void SceneBuilder::fail(const Scope& scope, const Json* node, std::string_view m
   if (scope.root && node) {
     std::string pointer = scope.root_pointer;
     if (find_pointer(*scope.root, node, pointer)) {
-      if (!member.empty()) pointer += "/" + pointer_token(std::string(member));
+      for (std::string_view m : {member, sub})
+        if (!m.empty()) pointer += "/" + pointer_token(std::string(m));
       e.pointer = std::move(pointer);
     }
   }
@@ -171,6 +173,9 @@ template <class F, class Where>
 void SceneBuilder::attempt(const Scope& scope, const Json* node, std::string_view member, Where&& where, F&& f) {
   try {
     f();
+  } catch (const MemberError& e) {
+    // A part's own member: point below the part.
+    fail(scope, node, member, where() + ": " + e.what(), e.member());
   } catch (const DataError& e) {
     fail(scope, node, member, where() + ": " + e.what());
   } catch (const LoadError& e) {

@@ -113,9 +113,11 @@ class SceneBuilder {
 
   SceneObject build_object(const Json& def, SceneObject parent, Scope& scope, Build& build);
   void finish(Build& build);
-  // Throws LoadError(message), or records it in checking mode. `node` and
-  // `member` say where in the scope's document the error sits.
-  void fail(const Scope& scope, const Json* node, std::string_view member, std::string message);
+  // Throws LoadError(message), or records it in checking mode. `node`, its
+  // `member` and that member's `sub` member say where in the scope's
+  // document the error sits.
+  void fail(const Scope& scope, const Json* node, std::string_view member, std::string message,
+            std::string_view sub = {});
   // Runs `f`, turning its DataError or LoadError into `fail` with the
   // location `where()` in front.
   template <class F, class Where>

@@ -21,11 +21,11 @@ PartReader::PartReader(const Json& j, const char* part, std::initializer_list<st
   if (!j_.is_object()) throw DataError(std::string(part_) + ": expected an object, got " + describe_json(j_));
   for (auto it = j_.begin(); it != j_.end(); ++it)
     if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-      throw DataError(std::string(part_) + ": unknown member " + quoted_member(it.key()));
+      throw MemberError(std::string(part_) + ": unknown member " + quoted_member(it.key()), it.key());
 }
 
 void PartReader::fail(const char* member, const std::string& message) const {
-  throw DataError(std::string(part_) + "." + member + ": " + message);
+  throw MemberError(std::string(part_) + "." + member + ": " + message, member);
 }
 
 const PartType* PartTable::find(std::string_view name) const {

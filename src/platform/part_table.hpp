@@ -31,6 +31,16 @@ class PartContext {
   virtual AudioOutput* audio_output() = 0;
 };
 
+// A bad value of one member of a part, so a checker can point at it.
+class MemberError : public DataError {
+ public:
+  MemberError(const std::string& message, std::string member) : DataError(message), member_(std::move(member)) {}
+  const std::string& member() const { return member_; }
+
+ private:
+  std::string member_;
+};
+
 // Reads the members of one part description. Errors are DataErrors naming
 // the part and member ("collider.shape: unknown shape ..."); the builder
 // adds the file and object.

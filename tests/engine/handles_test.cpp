@@ -44,6 +44,7 @@ const std::vector<Accessor>& accessors() {
       {"body", [](const SceneObject& o) { return !o.part<Body>(); }},
       {"camera", [](const SceneObject& o) { return !o.part<CameraPart>(); }},
       {"mover", [](const SceneObject& o) { return !o.part<MoverPart>(); }},
+      {"light", [](const SceneObject& o) { return !o.part<LightPart>(); }},
       {"animation", [](const SceneObject& o) { return !o.part<AnimationPart>(); }},
       {"video", [](const SceneObject& o) { return !o.part<VideoPart>(); }},
   };
@@ -77,6 +78,7 @@ Json busy_object(const std::string& id) {
           {"body", Json::object()},
           {"camera", Json::object()},
           {"mover", Json::object()},
+          {"light", Json::object()},
           {"animation", Json::object()},
           {"video", Json::object()},
           {"components", {{{"type", "Marker"}}}},
@@ -145,6 +147,7 @@ TEST_F(HandleTest, RemovedObjectStaysMissingWhenItsSlotIsReused) {
   r.parts.emplace<Body>();
   r.parts.emplace<CameraPart>();
   r.parts.emplace<MoverPart>();
+  r.parts.emplace<LightPart>();
   r.parts.emplace<AnimationPart>();
   r.parts.emplace<VideoPart>();
   w.add_component(reused, *types.find("Marker"));

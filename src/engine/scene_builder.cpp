@@ -8,6 +8,8 @@
 
 namespace zd {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Members of an object that are not parts.
@@ -22,12 +24,10 @@ bool basic_member(std::string_view key) {
 std::string quoted(const std::string& s) { return quoted_name(s); }
 
 template <class T>
-T read_member(const Json& def, const char* member, T fallback) {
-  const auto it = def.find(member);
-  if (it == def.end()) return fallback;
-  T v = fallback;
+T read_value(const Json& j) {
+  T v{};
   NoReferences none;
-  Codec<T>::decode(*it, v, none);
+  Codec<T>::decode(j, v, none);
   return v;
 }
 
@@ -301,22 +301,22 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
     const std::string& key = it.key();
     const Json& value = it.value();
     const auto member = [&] { return where() + "." + key; };
-    if (key == "components") components = &value;
-    else if (key == "children") children = &value;
-    else if (key == "tag") attempt(scope, &def, key, member, [&] { r.tag = read_member<std::string>(def, "tag", "Untagged"); });
-    else if (key == "layer")
+    if (key == "components"sv) components = &value;
+    else if (key == "children"sv) children = &value;
+    else if (key == "tag"sv) attempt(scope, &def, key, member, [&] { r.tag = read_value<std::string>(value); });
+    else if (key == "layer"sv)
       attempt(scope, &def, key, member, [&] {
-        r.layer = read_member<int32_t>(def, "layer", 0);
+        r.layer = read_value<int32_t>(value);
         if (r.layer < 0 || r.layer > 31) {
           r.layer = 0;
           throw DataError("layers run from 0 to 31");
         }
       });
-    else if (key == "active") attempt(scope, &def, key, member, [&] { r.active_self = read_member<bool>(def, "active", true); });
-    else if (key == "position") attempt(scope, &def, key, member, [&] { r.position = read_member<Vec3>(def, "position", Vec3{}); });
-    else if (key == "rotation")
-      attempt(scope, &def, key, member, [&] { r.rotation = Quat::euler(read_member<Vec3>(def, "rotation", Vec3{})); });
-    else if (key == "scale") attempt(scope, &def, key, member, [&] { r.scale = read_member<Vec3>(def, "scale", Vec3{1, 1, 1}); });
+    else if (key == "active"sv) attempt(scope, &def, key, member, [&] { r.active_self = read_value<bool>(value); });
+    else if (key == "position"sv) attempt(scope, &def, key, member, [&] { r.position = read_value<Vec3>(value); });
+    else if (key == "rotation"sv)
+      attempt(scope, &def, key, member, [&] { r.rotation = Quat::euler(read_value<Vec3>(value)); });
+    else if (key == "scale"sv) attempt(scope, &def, key, member, [&] { r.scale = read_value<Vec3>(value); });
     else if (basic_member(key)) continue;
     else if (const PartType* part = parts_.find(key))
       attempt(scope, &def, key, where, [&] { part->read(value, r.parts, part_context); });

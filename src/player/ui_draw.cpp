@@ -1,6 +1,7 @@
 #include "player/ui_draw.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -233,7 +234,13 @@ void UiDraw::panel(const Quad& q, Color c, float radius, float soft, bool covere
 }
 
 void UiDraw::glyph(const Quad& q, const text::AtlasGlyph& g, Color c) {
-  push(q, c, pixel_space_ ? kExactGlyph : kGlyph, 0, 0, static_cast<float>(g.x), static_cast<float>(g.y),
+  // A glyph on whole pixels at its own size reads its texels as they are; a
+  // shadow nudged by part of a pixel still needs the filter.
+  const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+  const auto own_size = [](float span, int texels) { return std::abs(span - static_cast<float>(texels)) < 1e-3f; };
+  const bool exact = pixel_space_ && whole(q.x0) && whole(q.y0) && own_size(q.x1 - q.x0, g.w) &&
+                     own_size(q.y1 - q.y0, g.h);
+  push(q, c, exact ? kExactGlyph : kGlyph, 0, 0, static_cast<float>(g.x), static_cast<float>(g.y),
        static_cast<float>(g.x + g.w), static_cast<float>(g.y + g.h));
 }
 

@@ -103,7 +103,12 @@ void CarDrive::on_start() {
   // "front" in the name for the steered ones.
   for (const SceneObject& c : object().children()) {
     if (!contains(c.name(), "wheel")) continue;
-    wheels_.push_back({c, c.local_position(), c.local_rotation(), contains(c.name(), "front")});
+    Wheel w;
+    w.object = c;
+    w.rest = c.local_position();
+    w.base = c.local_rotation();
+    w.front = contains(c.name(), "front");
+    wheels_.push_back(w);
     front_.push_back(wheels_.back().front);
   }
   if (wheels_.empty()) services().log().warning("CarDrive: " + object().name() + " has no wheel children");
@@ -235,7 +240,7 @@ void CarDrive::on_frame() {
   const auto state = services().physics().vehicle_state(object());
   if (!state) return;
   for (size_t i = 0; i < wheels_.size() && i < state->wheels.size(); ++i) {
-    const Wheel& w = wheels_[i];
+    Wheel& w = wheels_[i];
     const WheelState& s = state->wheels[i];
     // The wheel hangs where its suspension holds it, turned by the
     // steering and rolled about the axle.
@@ -243,11 +248,14 @@ void CarDrive::on_frame() {
     // A car at rest leaves its wheels be: every write marks the wheel moved
     // for all that follows the world.
     if (!(w.object.local_position() == local)) w.object.set_local_position(local);
-    const Quat turned = Quat::angle_axis(s.steering * kRadToDeg, Vec3::up()) *
-                        Quat::angle_axis(s.spin * kRadToDeg, Vec3::right()) * w.base;
     const Quat was = w.object.local_rotation();
-    if (!(was.x == turned.x && was.y == turned.y && was.z == turned.z && was.w == turned.w))
-      w.object.set_local_rotation(turned);
+    const bool kept = was.x == w.shown.x && was.y == w.shown.y && was.z == w.shown.z && was.w == w.shown.w;
+    if (kept && s.spin == w.shown_spin && s.steering == w.shown_steering) continue;
+    w.shown = Quat::angle_axis(s.steering * kRadToDeg, Vec3::up()) *
+              Quat::angle_axis(s.spin * kRadToDeg, Vec3::right()) * w.base;
+    w.shown_spin = s.spin;
+    w.shown_steering = s.steering;
+    w.object.set_local_rotation(w.shown);
   }
 }
 

@@ -71,6 +71,10 @@ class CarDrive : public Component {
     Vec3 rest;      // local position at rest
     Quat base;      // local rotation as the prefab has it
     bool front = false;
+    // The turn last given to the wheel object, and the spin and steering it
+    // shows: unchanged, the wheel is left alone.
+    Quat shown;
+    float shown_spin = 0, shown_steering = 0;
   };
   struct Pose {
     Vec3 position;

@@ -43,6 +43,9 @@ void BulletPhysics::step(float dt) {
 
 void BulletPhysics::write_back_dynamic() {
   for (Entry* e : dynamic_) {
+    // A body asleep has not moved: writing it back would only mark it, and
+    // everything under it, as moved.
+    if (!e->body->isActive()) continue;
     const btTransform& t = e->body->getWorldTransform();
     const Quat rotation = from_bt(t.getRotation());
     e->object.set_rotation(rotation);

@@ -27,6 +27,14 @@ void collect_load_bindings(const Json& objects, std::vector<std::string>& out) {
 }
 }  // namespace
 
+std::vector<std::string> button_loads(const Json& file) {
+  std::vector<std::string> loads;
+  if (file.contains("objects")) collect_load_bindings(file["objects"], loads);
+  if (file.contains("prefabs") && file["prefabs"].is_object())
+    for (const auto& p : file["prefabs"]) collect_load_bindings(Json::array({p}), loads);
+  return loads;
+}
+
 // Reads a game folder or says why not.
 std::optional<GameData> load_game(const std::filesystem::path& game, std::ostream& out) {
   try {
@@ -57,12 +65,7 @@ size_t check_scene(const GameData& data, const std::string& scene, const TypeReg
     }
     // A binding that loads a scene the build lacks would fail only when
     // clicked; the check finds it now.
-    std::vector<std::string> loads;
-    const Json file = read_json_file(data.scene_files.at(scene));
-    if (file.contains("objects")) collect_load_bindings(file["objects"], loads);
-    if (file.contains("prefabs") && file["prefabs"].is_object())
-      for (const auto& p : file["prefabs"]) collect_load_bindings(Json::array({p}), loads);
-    for (const auto& target : loads)
+    for (const auto& target : button_loads(read_json_file(data.scene_files.at(scene))))
       if (data.index_of(target) < 0) {
         out << "error: " << data.scene_files.at(scene).string() << ": a button loads " << quoted_name(target)
             << ", which is not a scene of the build\n";

@@ -11,6 +11,9 @@ namespace zd {
 // Reads a game folder, or prints why not ("error: ...") and answers nothing.
 std::optional<GameData> load_game(const std::filesystem::path& game, std::ostream& out);
 
+// The scenes a scene file's buttons load when clicked, its templates' too.
+std::vector<std::string> button_loads(const Json& scene_file);
+
 // Loads every scene of a game folder and reports every data error; answers
 // 0 when there is none, 2 otherwise.
 // Warnings (data that loads but plays wrong) are printed too; with `strict`

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/autoplay.hpp"
+#include "app/check_scenarios.hpp"
 #include "app/cli.hpp"
 #include "app/components.hpp"
 #include "app/fmt_command.hpp"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
   check->add_option("--game", game, "the game folder");
   bool strict = false;
   check->add_flag("--strict", strict, "warnings fail the check too (exit 1)");
+  std::vector<std::string> check_scenarios;
+  check->add_option("--scenarios", check_scenarios,
+                    "check these scenario files or folders instead, without playing them (scenes from --game)");
 
   std::string store = zd::SqliteStore::default_path().string();
   int64_t frames = 300;
@@ -130,6 +134,8 @@ int main(int argc, char** argv) {
       const bool store_named = run->count("--store") > 0 || std::getenv("ZOLMANDRIVE_STORE");
       return zd::run_headless_command(game, store, store_named, frames, types, std::cout, std::cerr, run_scene);
     }
+    if (!check_scenarios.empty())
+      return zd::check_scenarios_command({check_scenarios.begin(), check_scenarios.end()}, game, types, std::cout);
     return zd::check_game_command(game, types, std::cout, strict);
   } catch (const std::exception& e) {
     std::cerr << "error: internal error: " << e.what() << '\n';

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "app/scenario_runner.hpp"
 
@@ -75,7 +76,12 @@ std::string did_you_mean(std::string_view name, const std::vector<std::string>& 
   return c ? " (did you mean \"" + *c + "\"?)" : "";
 }
 
-void Arg::error(const std::string& message) const { s_->error(path_ + ": " + message); }
+void Arg::error(const std::string& message) const {
+  s_->error(path_ + ": " + message);
+  // A site that returns from an error is a programming mistake; the
+  // argument still must not be taken as read.
+  throw std::logic_error("an argument site returned from an error: " + message);
+}
 
 void Arg::expected(const char* what) const {
   error(std::string("expected ") + what + ", got " + kind_of(*v_) + " " + shown_json(*v_));
@@ -152,12 +158,14 @@ const Arg& Arg::list() const {
 }
 
 const Arg& Arg::object(std::initializer_list<std::string_view> allowed) const {
+  return object(std::vector<std::string>(allowed.begin(), allowed.end()));
+}
+
+const Arg& Arg::object(const std::vector<std::string>& allowed) const {
   map();
   for (auto it = v_->begin(); it != v_->end(); ++it)
-    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
-      std::vector<std::string> names(allowed.begin(), allowed.end());
-      error("unknown member " + quoted_name(it.key()) + did_you_mean(it.key(), names));
-    }
+    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+      error("unknown member " + quoted_name(it.key()) + did_you_mean(it.key(), allowed));
   return *this;
 }
 

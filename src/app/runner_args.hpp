@@ -17,18 +17,25 @@
 
 namespace zd {
 
-class ScenarioSession;
+// Where an argument's errors go: the session playing the scenario, or a
+// check that reads the scenario without playing it. Either way the message
+// gains the file and the step.
+class ArgSite {
+ public:
+  [[noreturn]] virtual void error(const std::string& message) const = 0;
+
+ protected:
+  ~ArgSite() = default;
+};
 
 class Arg {
  public:
-  Arg(const ScenarioSession& session, const OrderedJson& value, std::string path)
-      : s_(&session), v_(&value), path_(std::move(path)) {}
+  Arg(const ArgSite& site, const OrderedJson& value, std::string path) : s_(&site), v_(&value), path_(std::move(path)) {}
 
   const OrderedJson& raw() const { return *v_; }
   // The value as engine code takes it (references, field values, arguments).
   Json json() const { return Json(*v_); }
   const std::string& path() const { return path_; }
-  const ScenarioSession& session() const { return *s_; }
 
   std::string text() const;
   // A finite number.
@@ -45,6 +52,7 @@ class Arg {
   // Requires an object whose members all come from `allowed`; the error for
   // another names it and suggests the closest known one.
   const Arg& object(std::initializer_list<std::string_view> allowed) const;
+  const Arg& object(const std::vector<std::string>& allowed) const;
   // Requires an object (any members) or a list.
   const Arg& map() const;
   const Arg& list() const;
@@ -68,7 +76,7 @@ class Arg {
 
  private:
   [[noreturn]] void expected(const char* what) const;
-  const ScenarioSession* s_;
+  const ArgSite* s_;
   const OrderedJson* v_;
   std::string path_;
 };

@@ -94,7 +94,7 @@ struct RunnerOptions {
 };
 
 // The state of one scenario being played, as steps and checks see it.
-class ScenarioSession {
+class ScenarioSession final : public ArgSite {
  public:
   ScenarioSession(const std::filesystem::path& file, const TypeRegistry& types, const RunnerOptions& options);
   ~ScenarioSession();
@@ -167,7 +167,7 @@ class ScenarioSession {
   void fail(const std::string& check, const Json& wanted, const Json& found);
   void fail_text(const std::string& check, const std::string& wanted, const std::string& found);
   // The scenario cannot be played on.
-  [[noreturn]] void error(const std::string& message) const;
+  [[noreturn]] void error(const std::string& message) const override;
 
   // Compares numbers within the tolerance of the current check.
   bool near(double a, double b) const;

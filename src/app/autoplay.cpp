@@ -61,8 +61,9 @@ struct Failure {
 
 class Player {
  public:
-  Player(Engine& engine, std::ostream& out, std::function<bool()> interrupted)
-      : e_(engine), out_(out), interrupted_(interrupted) {}
+  Player(Engine& engine, std::ostream& out, std::function<bool()> interrupted,
+         std::function<void(Engine&)> on_frame = nullptr)
+      : e_(engine), out_(out), interrupted_(std::move(interrupted)), on_frame_(std::move(on_frame)) {}
 
   SceneObject find(const std::string& id) const {
     const SceneContext* ctx = e_.scene_context();
@@ -81,6 +82,7 @@ class Player {
   void frame() {
     check_interrupt();
     e_.run_frame();
+    if (on_frame_) on_frame_(e_);
     if (auto failed = e_.take_load_error()) throw Failure{"a scene load failed: " + failed->message};
   }
   void check_interrupt() const {
@@ -112,6 +114,7 @@ class Player {
   Engine& e_;
   std::ostream& out_;
   std::function<bool()> interrupted_;
+  std::function<void(Engine&)> on_frame_;
 };
 
 std::string where(Vec3 p) { return fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z); }
@@ -376,7 +379,7 @@ int autoplay_command(const AutoplayOptions& options, const TypeRegistry& types, 
   {
     Engine engine(types, data, headless_parts(setup));
     if (!options.only.empty()) open_levels_before(engine.store(), options.only);
-    Player player(engine, out, options.interrupted);
+    Player player(engine, out, options.interrupted, options.on_frame);
     Run run(player, results);
     try {
       if (auto failed = engine.load_scene_now(data.first)) throw Failure{failed->message};

@@ -17,6 +17,7 @@ class App;
 
 namespace zd {
 
+class Engine;
 class TypeRegistry;
 
 struct AutoplayOptions {
@@ -28,6 +29,8 @@ struct AutoplayOptions {
   std::vector<std::string> only;
   // Asked before every frame: true stops the run (flushed, exit 1).
   std::function<bool()> interrupted;
+  // After every frame, for a look at the world (the map's trail of the car).
+  std::function<void(Engine&)> on_frame;
 };
 
 int autoplay_command(const AutoplayOptions& options, const TypeRegistry& types, std::ostream& out,

@@ -5,6 +5,7 @@
 
 #include "app/check_errors.hpp"
 #include "app/check_warnings.hpp"
+#include "app/intro_skip.hpp"
 #include "app/quit_signals.hpp"
 #include "engine/data_limits.hpp"
 #include "engine/headless_kit.hpp"
@@ -113,7 +114,7 @@ int check_game_command(const std::filesystem::path& game, const TypeRegistry& ty
 
 int run_headless_command(const std::filesystem::path& game, const std::filesystem::path& store, bool store_named,
                          int64_t frames, const TypeRegistry& types, std::ostream& out, std::ostream& err,
-                         const std::string& scene) {
+                         const std::string& scene, bool skip_intro) {
   // A store the player names must be one: an empty name or a missing folder
   // is a mistake to report, and a node, pipe or link is never touched.
   if (auto problem = SqliteStore::path_problem(store, store_named)) {
@@ -138,7 +139,12 @@ int run_headless_command(const std::filesystem::path& game, const std::filesyste
       return 2;
     }
     int64_t ran = 0;
-    for (; ran < frames && !engine.quit_requested() && !signals.requested(); ++ran) engine.run_frame();
+    IntroSkipper skipper;
+    for (; ran < frames && !engine.quit_requested() && !signals.requested(); ++ran) {
+      engine.run_frame();
+      if (skip_intro && skipper.after_frame(engine))
+        out << "intro of \"" << engine.scene_name() << "\" skipped at frame " << ran + 1 << '\n';
+    }
     if (signals.requested()) out << "quit on signal " << signals.received() << '\n';
     out << "ran " << ran << " frames of \"" << engine.scene_name() << "\" (" << engine.game_time()
         << " s of game time); store " << store.string() << '\n';

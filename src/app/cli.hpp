@@ -28,9 +28,10 @@ int check_game_command(const std::filesystem::path& game, const TypeRegistry& ty
 // could only be kept in memory, so nothing was saved; 2 when the game data
 // cannot be loaded or the store named (`store_named`: by the player, so
 // its folder must exist) cannot be one.
-// `scene` starts the run there instead of at the build's first scene.
+// `scene` starts the run there instead of at the build's first scene;
+// `skip_intro` starts each driving level at its count-down.
 int run_headless_command(const std::filesystem::path& game, const std::filesystem::path& store, bool store_named,
                          int64_t frames, const TypeRegistry& types, std::ostream& out, std::ostream& err,
-                         const std::string& scene = "");
+                         const std::string& scene = "", bool skip_intro = false);
 
 }  // namespace zd

@@ -10,6 +10,7 @@
 #include "app/cli.hpp"
 #include "app/components.hpp"
 #include "app/fmt_command.hpp"
+#include "app/help_text.hpp"
 #include "app/map_command.hpp"
 #include "app/play_command.hpp"
 #include "app/types_command.hpp"
@@ -19,6 +20,8 @@
 int main(int argc, char** argv) {
   CLI::App app{"Zolmandrive: a driving and parking game"};
   app.require_subcommand(1);
+  // Every option's --help line shows the value it takes when not given.
+  app.option_defaults()->always_capture_default();
 
   std::vector<std::string> paths;
   bool json = false;
@@ -53,6 +56,8 @@ int main(int argc, char** argv) {
   run->add_option("--frames", frames, "how many frames to run")->check(CLI::NonNegativeNumber)->capture_default_str();
   std::string run_scene;
   run->add_option("--scene", run_scene, "start at this scene instead of the build's first");
+  bool run_skip_intro = false;
+  run->add_flag("--skip-intro", run_skip_intro, "driving levels start at their count-down, without the intro camera");
 
   std::vector<std::string> fmt_paths;
   bool fmt_check = false;
@@ -75,6 +80,8 @@ int main(int argc, char** argv) {
   map->add_option("--png", map_options.png, "the picture to write")->required();
   map->add_option("--game", map_options.game, "the game folder");
   map->add_option("--size", map_options.size, "pixels of the picture's longer side")->check(CLI::Range(64, 8192));
+  map->add_flag("--autoplay", map_options.autoplay,
+                "drive the level with the autopilot first (seed 1) and draw the way the car went");
   zd::PlayOptions play_options;
   play_options.store = store;
   std::string play_size = "1280x720";
@@ -89,9 +96,15 @@ int main(int argc, char** argv) {
   play->add_flag("--fullscreen", play_options.fullscreen, "fill the screen");
   play->add_option("--script", play_options.script, "play this scenario file in the window");
   play->add_option("--shots", play_options.shots, "the folder the script's screenshots (or one picture per --bench run) go to");
+  play->add_flag("--watch", play_options.watch,
+                 "build the scene again when its file or a prefab it uses changes on disk (looked at once a second)");
+  play->add_flag("--skip-intro", play_options.skip_intro, "driving levels start at their count-down, without the intro camera");
   play->add_option("--bench", play_options.bench_seconds, "drive level 1 and the garage for this many seconds each and print frame times");
   play->add_option("--quality", play_options.bench_quality, "with --bench: measure only this quality level (0-3)")
       ->check(CLI::Range(0, 3));
+
+  for (auto* sub : app.get_subcommands([](CLI::App*) { return true; })) sub->footer(zd::help_footer(sub->get_name()));
+  app.footer("\nEach command's --help names its options, defaults and exit codes. Guides: docs/\n");
 
   try {
     app.parse(argc, argv);
@@ -132,7 +145,8 @@ int main(int argc, char** argv) {
     }
     if (*run) {
       const bool store_named = run->count("--store") > 0 || std::getenv("ZOLMANDRIVE_STORE");
-      return zd::run_headless_command(game, store, store_named, frames, types, std::cout, std::cerr, run_scene);
+      return zd::run_headless_command(game, store, store_named, frames, types, std::cout, std::cerr, run_scene,
+                                      run_skip_intro);
     }
     if (!check_scenarios.empty())
       return zd::check_scenarios_command({check_scenarios.begin(), check_scenarios.end()}, game, types, std::cout);

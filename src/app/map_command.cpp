@@ -6,6 +6,10 @@
 #include <map>
 #include <set>
 
+#include <cctype>
+#include <sstream>
+
+#include "app/autoplay.hpp"
 #include "app/map_image.hpp"
 #include "engine/headless_kit.hpp"
 #include "garage/createCar.hpp"
@@ -157,6 +161,30 @@ std::vector<std::vector<Vec3>> waypoint_lists(Component& c) {
   return out;
 }
 
+// What each colour means, in the top-left corner under the title.
+void draw_legend(MapImage& img, bool trail) {
+  std::vector<std::pair<Rgba, std::string>> keys = {
+      {trigger_colour({"checpointstart"}), "start zone"},
+      {trigger_colour({"checpoint"}), "checkpoint (#n in chain order)"},
+      {trigger_colour({"finishing"}), "finish"},
+      {trigger_colour({"coin"}), "coin"},
+      {trigger_colour({"dead"}), "lethal zone"},
+      {trigger_colour({"other"}), "other trigger"},
+      {kWaypointLineColour, "driving line, traffic lane"},
+  };
+  if (trail) keys.push_back({kTrailColour, "where the autopilot drove"});
+  const float x = 8, top = 32, row = 17;
+  img.fill_polygon({{x - 4, top - 4}, {x + 250, top - 4}, {x + 250, top + row * keys.size() + 2}, {x - 4, top + row * keys.size() + 2}},
+                   {0, 0, 0, 0.55f});
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const float y = top + row * i;
+    Rgba swatch = keys[i].first;
+    swatch.a = 1;
+    img.fill_polygon({{x, y}, {x + 22, y}, {x + 22, y + 11}, {x, y + 11}}, swatch);
+    img.text({x + 30, y + 10}, keys[i].second, 12, {1, 1, 1, 1});
+  }
+}
+
 }  // namespace
 
 SceneMap render_scene_map(Engine& engine, const MapOptions& options) {
@@ -259,10 +287,10 @@ SceneMap render_scene_map(Engine& engine, const MapOptions& options) {
     if (it.solid && it.shape.area() < kGroundArea) outline_shape(img, proj, it.shape, {0.95f, 0.95f, 0.95f, 0.8f});
   for (const auto& l : lines)
     for (size_t i = 0; i + 1 < l.size(); ++i)
-      img.line(proj({l[i].x, l[i].z}), proj({l[i + 1].x, l[i + 1].z}), {1.0f, 0.55f, 0.1f, 0.9f}, 2.5f);
+      img.line(proj({l[i].x, l[i].z}), proj({l[i + 1].x, l[i + 1].z}), kWaypointLineColour, 2.5f);
   for (size_t i = 0; i + 1 < options.trail.size(); ++i)
     img.line(proj({options.trail[i].x, options.trail[i].z}), proj({options.trail[i + 1].x, options.trail[i + 1].z}),
-             {0.1f, 1.0f, 1.0f, 0.9f}, 2.0f);
+             kTrailColour, 2.0f);
   for (const auto& it : items)
     if (it.trigger) {
       draw_shape(img, proj, it.shape, it.colour);
@@ -280,6 +308,7 @@ SceneMap render_scene_map(Engine& engine, const MapOptions& options) {
       const Vec2 at = proj(it.shape.centre);
       img.text({at.x + 4, at.y - 4}, it.label, 12, {1, 1, 1, 1});
     }
+  draw_legend(img, !options.trail.empty());
   img.text({8, 20}, engine.scene_name() + "   (1 m = " + std::to_string(proj.pixels(1)).substr(0, 4) + " px, +z up)", 16,
            {1, 1, 1, 1});
   SceneMap map;
@@ -291,7 +320,36 @@ SceneMap render_scene_map(Engine& engine, const MapOptions& options) {
   return map;
 }
 
-int map_command(const MapOptions& options, const TypeRegistry& types, std::ostream& out, std::ostream& err) {
+namespace {
+
+// Plays the level as `autoplay --only SCENE` does and keeps the car's way.
+int drive_for_trail(MapOptions& options, const TypeRegistry& types, std::ostream& err, std::string& outcome) {
+  AutoplayOptions a;
+  a.game = options.game;
+  a.seed = 1;
+  a.only = {options.scene};
+  long frame = 0;
+  a.on_frame = [&](Engine& e) {
+    if (e.scene_name() != options.scene || ++frame % 5) return;
+    if (const SceneObject car = e.services().scenes().find_with_tag("Player")) options.trail.push_back(car.position());
+  };
+  std::ostringstream said, failed;
+  const int rc = autoplay_command(a, types, said, failed);
+  // The level's own line of the run: its time, coins and reward.
+  std::istringstream lines(said.str());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(options.scene + " ", 0) == 0) {
+      outcome = line;
+      break;
+    }
+  if (rc != 0) err << failed.str();
+  return rc;
+}
+
+}  // namespace
+
+int map_command(const MapOptions& given, const TypeRegistry& types, std::ostream& out, std::ostream& err) {
+  MapOptions options = given;
   std::optional<GameData> data;
   try {
     data = GameData::load(options.game);
@@ -307,6 +365,16 @@ int map_command(const MapOptions& options, const TypeRegistry& types, std::ostre
     err << "error: " << failure->message << '\n';
     return 2;
   }
+  int rc = 0;
+  std::string outcome;
+  if (options.autoplay) {
+    if (options.scene.rfind("level", 0) != 0 || !std::all_of(options.scene.begin() + 5, options.scene.end(), ::isdigit) ||
+        options.scene.size() == 5) {
+      err << "error: --autoplay drives a driving level (level1, level2, ...), not \"" << options.scene << "\"\n";
+      return 2;
+    }
+    rc = drive_for_trail(options, types, err, outcome) == 0 ? 0 : 1;
+  }
   // One frame: components that place or switch objects when they start
   // (the chosen parking level, the spawned car) have done so.
   engine.run_frame();
@@ -314,12 +382,15 @@ int map_command(const MapOptions& options, const TypeRegistry& types, std::ostre
     const SceneMap map = render_scene_map(engine, options);
     map.image->write_png(options.png);
     out << "map of \"" << engine.scene_name() << "\": " << map.shapes << " shapes, " << map.chain_length
-        << " checkpoints in the chain, " << map.lines << " waypoint lines -> " << options.png.string() << '\n';
+        << " checkpoints in the chain, " << map.lines << " waypoint lines";
+    if (options.autoplay) out << ", the autopilot's way in " << options.trail.size() << " points";
+    out << " -> " << options.png.string() << '\n';
+    if (!outcome.empty()) out << "autopilot: " << outcome << '\n';
   } catch (const std::exception& e) {
     err << "error: " << e.what() << '\n';
     return 2;
   }
-  return 0;
+  return rc;
 }
 
 }  // namespace zd

@@ -1,12 +1,15 @@
 #include "app/play_command.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fmt/format.h>
 
 #include "app/bench_drivers.hpp"
 #include "app/cli.hpp"
+#include "app/intro_skip.hpp"
+#include "app/scene_watch.hpp"
 #include "app/scenario_runner.hpp"
 #include "player/desktop_kit.hpp"
 #include "player/frame_bench.hpp"
@@ -70,7 +73,20 @@ int play_person(const PlayOptions& o, Player& player, const TypeRegistry& types,
     err << "error: " << failure->message << '\n';
     return 2;
   }
-  return run_interactive(player, engine, LoopOptions{});
+  LoopOptions loop;
+  IntroSkipper skipper;
+  SceneReloader reloader;
+  const auto started = std::chrono::steady_clock::now();
+  loop.after_frame = [&](Engine& e) {
+    if (o.skip_intro) skipper.after_frame(e);
+    if (!o.watch) return;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (auto said = reloader.poll(e, now)) {
+      err << "watch: " << *said << '\n';
+      player.interface().notice(*said);
+    }
+  };
+  return run_interactive(player, engine, loop);
 }
 
 // Level 1 and the garage at every quality level, each for the given time,

@@ -20,6 +20,8 @@ struct PlayOptions {
   std::filesystem::path shots;   // where the script's screenshots go
   double bench_seconds = 0;      // measure frame times for this long per scene
   int bench_quality = -1;        // the one quality level to measure; -1 all
+  bool watch = false;            // build the scene again when its files change
+  bool skip_intro = false;       // driving levels start at their count-down
 };
 
 // Reads "WxH" (each 64 to 16384); false when the text is not such a size.

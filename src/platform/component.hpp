@@ -53,6 +53,9 @@ class Component {
   void start_sequence(Sequence sequence);
   void stop_sequences();
 
+  // Its start has run (the frame after it was made, once its object is active).
+  bool started() const { return started_; }
+
   // Guard for handlers attached to events that may outlive this component.
   std::weak_ptr<void> alive() const { return alive_; }
   HandlerKey handler(std::string_view name) const { return {this, std::string(name)}; }

@@ -79,6 +79,7 @@ int run_interactive(Player& player, Engine& engine, const LoopOptions& options) 
     engine.devices().input.set_state(player.input().take_state());
     engine.set_frame_length(frame);
     engine.run_frame();
+    if (options.after_frame) options.after_frame(engine);
     player.draw(engine);
     player.present();
 

@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop of a person playing: real frame times, the window's
 // events, the store flushed whenever the game may be about to end.
+#include <functional>
 #include <ostream>
 
 namespace zd {
@@ -14,6 +15,9 @@ struct LoopOptions {
   // Keep the frame rate to what a screen shows when the driver does not
   // wait for the screen itself.
   bool limit_rate = true;
+  // After each frame, before it is drawn: the command's own additions
+  // (a scene reloaded from disk, an intro skipped).
+  std::function<void(Engine&)> after_frame;
 };
 
 // Runs until the window closes, the game quits, or SIGINT/SIGTERM arrives;

@@ -84,6 +84,10 @@ TEST(DocExamples, EveryJsonExampleInDocsIsValidAndTheWholeOnesRun) {
                     quoted(kRoot / "game")),
                 0)
           << where << ": the scenario example does not pass";
+      EXPECT_EQ(run(std::string(ZD_BINARY) + " check --scenarios " + quoted(tmp / "example.json") + " --game " +
+                    quoted(kRoot / "game")),
+                0)
+          << where << ": the scenario example has problems `check --scenarios` finds";
       ++ran;
     } else if (doc.contains("objects")) {
       std::ofstream(tmp / "scenes" / "example.json") << ex.text;

@@ -169,6 +169,7 @@ void draw_legend(MapImage& img, bool trail) {
       {trigger_colour({"finishing"}), "finish"},
       {trigger_colour({"coin"}), "coin"},
       {trigger_colour({"dead"}), "lethal zone"},
+      {trigger_colour({"mojrem"}), "mojrem zone"},
       {trigger_colour({"other"}), "other trigger"},
       {kWaypointLineColour, "driving line, traffic lane"},
   };

@@ -6,6 +6,7 @@
 
 #include "app/components.hpp"
 #include "app/map_image.hpp"
+#include "engine/headless_kit.hpp"
 #include "support/test_engine.hpp"
 
 namespace zd {
@@ -99,6 +100,58 @@ TEST_F(SceneMapTest, CommandNamesWhatCannotBeDrawn) {
   options.png = game_.dir() / "map.png";
   EXPECT_EQ(map_command(options, types_, out, err), 0) << err.str();
   EXPECT_TRUE(std::filesystem::file_size(options.png) > 100);
+}
+
+TEST_F(SceneMapTest, AutoplayDrawsTheWayTheAutopilotDroveInItsOwnColour) {
+  MapOptions options;
+  options.game = ZD_GAME_DIR;
+  options.scene = "level1";
+  options.png = game_.dir() / "level1.png";
+  options.autoplay = true;
+  options.size = 400;
+  std::ostringstream out, err;
+  ASSERT_EQ(map_command(options, types_, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("the autopilot's way in "), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("the autopilot's way in 0 points"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("autopilot: level1"), std::string::npos) << out.str();
+
+  // Without the drive the same map has no pixel of the trail's colour.
+  auto trail_pixels = [](const MapImage& img) {
+    size_t n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const Rgba p = img.pixel(x, y);
+        n += p.r < 0.3f && p.g > 0.8f && p.b > 0.8f;
+      }
+    return n;
+  };
+  HeadlessSetup setup;
+  setup.seed = 1;
+  const GameData data = GameData::load(ZD_GAME_DIR);
+  Engine engine(types_, data, headless_parts(setup));
+  ASSERT_FALSE(engine.load_scene_now("level1"));
+  engine.run_frame();
+  MapOptions plain = options;
+  plain.autoplay = false;
+  const SceneMap without = render_scene_map(engine, plain);
+  EXPECT_EQ(trail_pixels(*without.image), 0u);
+  plain.trail = {{0, 0, 0}, {0, 0, 40}, {20, 0, 80}};
+  const SceneMap with = render_scene_map(engine, plain);
+  EXPECT_GT(trail_pixels(*with.image), 20u);
+}
+
+TEST_F(SceneMapTest, AutoplayRefusesASceneThatIsNoDrivingLevel) {
+  MapOptions options;
+  options.game = ZD_GAME_DIR;
+  options.png = game_.dir() / "map.png";
+  options.autoplay = true;
+  for (const char* scene : {"garage", "park-levels"}) {
+    options.scene = scene;
+    std::ostringstream out, err;
+    EXPECT_EQ(map_command(options, types_, out, err), 2) << scene;
+    EXPECT_NE(err.str().find("--autoplay drives a driving level"), std::string::npos) << scene << ": " << err.str();
+    EXPECT_FALSE(std::filesystem::exists(options.png)) << scene;
+  }
 }
 
 }  // namespace

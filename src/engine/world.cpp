@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/type_info.hpp"
+
 namespace zd {
 
 namespace {
-constexpr uint32_t kNone = UINT32_MAX;
+constexpr uint32_t kNone = kNoObject;
 const std::string kEmptyName;
 }  // namespace
 
@@ -19,18 +21,17 @@ World::~World() {
   anchor_->world = nullptr;
   // Coroutine frames first: they may hold handles into the objects.
   scheduler_.clear();
-  slots_.clear();
+  objects_.clear();
 }
 
 SceneObject World::handle(uint32_t index) const {
-  if (index >= slots_.size() || !slots_[index]->alive) return {};
-  return SceneObject(anchor_, index, slots_[index]->generation);
+  if (!objects_.live(index)) return {};
+  return SceneObject(anchor_, index, objects_.at(index).generation);
 }
 
 ObjectRecord* World::record(const SceneObject& o) {
-  if (o.world() != this || o.index() >= slots_.size()) return nullptr;
-  ObjectRecord* r = slots_[o.index()].get();
-  return r->alive && r->generation == o.generation() ? r : nullptr;
+  if (o.world() != this) return nullptr;
+  return objects_.find(o.index(), o.generation());
 }
 
 const ObjectRecord* World::record(const SceneObject& o) const {
@@ -40,7 +41,7 @@ const ObjectRecord* World::record(const SceneObject& o) const {
 size_t World::object_count() const {
   size_t n = 0;
   for (uint32_t i : order_)
-    if (slots_[i]->alive && !slots_[i]->staged) ++n;
+    if (objects_.live(i) && !objects_.at(i).staged) ++n;
   return n;
 }
 
@@ -60,37 +61,20 @@ SceneObject World::create_object(std::string name, SceneObject parent, bool stag
     refuse_during_teardown("create object \"" + name + "\"");
     return {};
   }
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back(std::make_unique<ObjectRecord>());
-  }
-  auto& slot = slots_[index];
-  const uint32_t generation = slot->generation;
-  *slot = ObjectRecord{};
-  slot->generation = generation;
-  slot->alive = true;
-  slot->staged = staged;
-  slot->name = std::move(name);
-  if (ObjectRecord* p = record(parent)) {
-    slot->parent = parent.index();
-    p->children.push_back(index);
-    slot->active_in_hierarchy = p->active_in_hierarchy;
+  const ObjectRecord* p = record(parent);
+  const uint32_t index = objects_.take();
+  ObjectRecord& slot = objects_.at(index);
+  slot.staged = staged;
+  slot.name = std::move(name);
+  if (p) {
+    objects_.link(index, parent.index());
+    slot.active_in_hierarchy = p->active_in_hierarchy;
   }
   if (!staged) order_.push_back(index);
   return handle(index);
 }
 
-void World::free_slot(uint32_t index) {
-  auto& slot = slots_[index];
-  const uint32_t next_generation = slot->generation + 1;
-  *slot = ObjectRecord{};
-  slot->generation = next_generation == 0 ? 1 : next_generation;
-  free_.push_back(index);
-}
+void World::free_slot(uint32_t index) { objects_.release(index); }
 
 Component* World::add_component(const SceneObject& o, const TypeInfo& type) {
   ObjectRecord* r = record(o);
@@ -99,7 +83,7 @@ Component* World::add_component(const SceneObject& o, const TypeInfo& type) {
   c->object_ = o;
   c->services_ = &services_;
   c->type_ = &type;
-  c->active_ = &r->active_in_hierarchy;
+  c->active_ = r->active_in_hierarchy;
   Component* raw = c.get();
   r->owned.push_back(std::move(c));
   r->components.push_back(raw);
@@ -121,7 +105,7 @@ void World::create_component(Component& c) {
 }
 
 void World::create_components_of(uint32_t index) {
-  ObjectRecord& r = *slots_[index];
+  ObjectRecord& r = objects_.at(index);
   // A creation routine may add components to its own object.
   for (size_t i = 0; i < r.components.size(); ++i) {
     Component* c = r.components[i];
@@ -130,9 +114,10 @@ void World::create_components_of(uint32_t index) {
 }
 
 void World::refresh_activity(uint32_t index, bool parent_active) {
-  ObjectRecord& r = *slots_[index];
+  ObjectRecord& r = objects_.at(index);
   const bool was = r.active_in_hierarchy;
   r.active_in_hierarchy = parent_active && r.active_self;
+  for (Component* c : r.components) c->active_ = r.active_in_hierarchy;
   if (was && !r.active_in_hierarchy) {
     for (Component* c : r.components) stop_sequences(*c);
   }
@@ -144,7 +129,7 @@ void World::set_active(const SceneObject& o, bool active) {
   ObjectRecord* r = record(o);
   if (!r || r->active_self == active) return;
   r->active_self = active;
-  const bool parent_active = r->parent == kNone || slots_[r->parent]->active_in_hierarchy;
+  const bool parent_active = r->parent == kNone || objects_.at(r->parent).active_in_hierarchy;
   const bool before = r->active_in_hierarchy;
   refresh_activity(o.index(), parent_active);
   note_change(o.index());
@@ -152,45 +137,46 @@ void World::set_active(const SceneObject& o, bool active) {
     // Creation routines of objects that become active run at once, parents
     // before children.
     std::vector<uint32_t> subtree;
-    collect_subtree(o.index(), subtree);
+    objects_.collect_subtree(o.index(), subtree);
     for (uint32_t i : subtree)
-      if (slots_[i]->alive && slots_[i]->active_in_hierarchy) create_components_of(i);
+      if (objects_.live(i) && objects_.at(i).active_in_hierarchy) create_components_of(i);
   }
-}
-
-void World::collect_subtree(uint32_t index, std::vector<uint32_t>& out) const {
-  out.push_back(index);
-  for (uint32_t child : slots_[index]->children) collect_subtree(child, out);
 }
 
 void World::commit_staged(const std::vector<SceneObject>& roots_in_order) {
   std::vector<uint32_t> subtree;
   for (const SceneObject& root : roots_in_order)
-    if (record(root)) collect_subtree(root.index(), subtree);
+    if (record(root)) objects_.collect_subtree(root.index(), subtree);
   for (uint32_t i : subtree) {
-    ObjectRecord& r = *slots_[i];
+    ObjectRecord& r = objects_.at(i);
     r.staged = false;
     order_.push_back(i);
     if (r.parts.has<Collider>() || r.parts.has<MoverPart>()) physical_.push_back(i);
-    for (Component* c : r.components) join_lists(c);
+    for (Component* c : r.components) {
+      // The loader may have set the object's activity after adding them.
+      c->active_ = r.active_in_hierarchy;
+      join_lists(c);
+    }
   }
   ++physical_version_;
-  for (uint32_t i : subtree) slots_[i]->changed = ++change_count_;
+  // The loader wrote these transforms in place: nothing cached may survive.
+  for (const SceneObject& root : roots_in_order)
+    if (record(root)) objects_.note_change(root.index());
   for (uint32_t i : subtree)
-    if (slots_[i]->alive && slots_[i]->active_in_hierarchy) create_components_of(i);
+    if (objects_.live(i) && objects_.at(i).active_in_hierarchy) create_components_of(i);
 }
 
 void World::discard_staged() {
-  for (uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i]->alive && slots_[i]->staged) free_slot(i);
+  for (uint32_t i = 0; i < objects_.size(); ++i)
+    if (objects_.live(i) && objects_.at(i).staged) free_slot(i);
 }
 
 void World::discard_staged_subtree(const SceneObject& root) {
   ObjectRecord* r = record(root);
   if (!r || !r->staged) return;
   std::vector<uint32_t> subtree;
-  collect_subtree(root.index(), subtree);
-  if (r->parent != kNone && slots_[r->parent]->alive) std::erase(slots_[r->parent]->children, root.index());
+  objects_.collect_subtree(root.index(), subtree);
+  objects_.detach(root.index());
   for (uint32_t i : subtree) free_slot(i);
 }
 
@@ -201,68 +187,19 @@ void World::clear() {
   tearing_down_ = true;
   const std::vector<uint32_t> order = order_;
   for (uint32_t i : order)
-    if (slots_[i]->alive && !slots_[i]->staged) destroy_components_of(i);
+    if (objects_.live(i) && !objects_.at(i).staged) destroy_components_of(i);
   scheduler_.clear();
   pending_start_.clear();
   components_.clear();
   frame_list_.clear();
   physics_list_.clear();
   for (uint32_t i : order_)
-    if (slots_[i]->alive && !slots_[i]->staged) free_slot(i);
+    if (objects_.live(i) && !objects_.at(i).staged) free_slot(i);
   order_.clear();
   physical_.clear();
   ++physical_version_;
   removals_pending_ = false;
   tearing_down_ = false;
-}
-
-void World::note_change(uint32_t index) { stamp_subtree(index, ++change_count_); }
-
-void World::stamp_subtree(uint32_t index, uint64_t stamp) {
-  ObjectRecord& r = *slots_[index];
-  r.changed = stamp;
-  for (uint32_t child : r.children) stamp_subtree(child, stamp);
-}
-
-Vec3 World::world_scale(uint32_t index) const {
-  const ObjectRecord& r = *slots_[index];
-  if (r.parent == kNone) return r.scale;
-  const Vec3 p = world_scale(r.parent);
-  return {p.x * r.scale.x, p.y * r.scale.y, p.z * r.scale.z};
-}
-
-Vec3 World::world_position(uint32_t index) const {
-  const ObjectRecord& r = *slots_[index];
-  if (r.parent == kNone) return r.position;
-  // Every ancestor's scale stretches the offset, not just the parent's.
-  const Vec3 s = world_scale(r.parent);
-  const Vec3 scaled{r.position.x * s.x, r.position.y * s.y, r.position.z * s.z};
-  return world_position(r.parent) + world_rotation(r.parent) * scaled;
-}
-
-Quat World::world_rotation(uint32_t index) const {
-  const ObjectRecord& r = *slots_[index];
-  if (r.parent == kNone) return r.rotation;
-  return (world_rotation(r.parent) * r.rotation).normalized();
-}
-
-void World::set_world_position(uint32_t index, Vec3 p) {
-  note_change(index);
-  ObjectRecord& r = *slots_[index];
-  if (r.parent == kNone) {
-    r.position = p;
-    return;
-  }
-  const Vec3 s = world_scale(r.parent);
-  const Vec3 local = world_rotation(r.parent).inverse() * (p - world_position(r.parent));
-  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-  r.position = {div(local.x, s.x), div(local.y, s.y), div(local.z, s.z)};
-}
-
-void World::set_world_rotation(uint32_t index, Quat q) {
-  note_change(index);
-  ObjectRecord& r = *slots_[index];
-  r.rotation = r.parent == kNone ? q : (world_rotation(r.parent).inverse() * q).normalized();
 }
 
 // --- removal ---------------------------------------------------------------
@@ -281,7 +218,7 @@ void World::remove_after(const SceneObject& o, double seconds) {
 }
 
 void World::destroy_components_of(uint32_t index) {
-  ObjectRecord& r = *slots_[index];
+  ObjectRecord& r = objects_.at(index);
   for (size_t i = 0; i < r.components.size(); ++i) {
     Component* c = r.components[i];
     stop_sequences(*c);
@@ -297,11 +234,11 @@ void World::process_removals() {
     removals_pending_ = false;
     std::vector<uint32_t> doomed;
     for (uint32_t i : order_)
-      if (slots_[i]->alive && slots_[i]->pending_removal) {
+      if (objects_.live(i) && objects_.at(i).pending_removal) {
         // A child of a doomed parent goes with it.
         const bool parent_doomed =
-            std::find(doomed.begin(), doomed.end(), slots_[i]->parent) != doomed.end();
-        if (!parent_doomed) collect_subtree(i, doomed);
+            std::find(doomed.begin(), doomed.end(), objects_.at(i).parent) != doomed.end();
+        if (!parent_doomed) objects_.collect_subtree(i, doomed);
       }
     std::sort(doomed.begin(), doomed.end());
     doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
@@ -310,20 +247,19 @@ void World::process_removals() {
     // Destroy routines may have started sequences; those of doomed
     // components end here too.
     for (uint32_t i : doomed)
-      for (Component* c : slots_[i]->components) stop_sequences(*c);
+      for (Component* c : objects_.at(i).components) stop_sequences(*c);
     scheduler_.drop_stopped();
     for (uint32_t i : doomed) {
-      ObjectRecord& r = *slots_[i];
-      if (r.parent != kNone && slots_[r.parent]->alive) std::erase(slots_[r.parent]->children, i);
-      for (Component* c : r.components) std::erase(pending_start_, c);
+      objects_.detach(i);
+      for (Component* c : objects_.at(i).components) std::erase(pending_start_, c);
     }
     std::vector<Component*> gone;
-    for (uint32_t i : doomed) gone.insert(gone.end(), slots_[i]->components.begin(), slots_[i]->components.end());
+    for (uint32_t i : doomed) gone.insert(gone.end(), objects_.at(i).components.begin(), objects_.at(i).components.end());
     drop_from_lists(gone);
     for (uint32_t i : doomed) free_slot(i);
-    std::erase_if(order_, [&](uint32_t i) { return !slots_[i]->alive; });
+    std::erase_if(order_, [&](uint32_t i) { return !objects_.live(i); });
     const size_t physical_before = physical_.size();
-    std::erase_if(physical_, [&](uint32_t i) { return !slots_[i]->alive; });
+    std::erase_if(physical_, [&](uint32_t i) { return !objects_.live(i); });
     if (physical_.size() != physical_before) ++physical_version_;
   }
 }
@@ -401,7 +337,7 @@ void World::run_frame_routines() {
 std::vector<Component*> World::components_in_scene_order() const {
   std::vector<Component*> out;
   for (uint32_t i : order_) {
-    const ObjectRecord& r = *slots_[i];
+    const ObjectRecord& r = objects_.at(i);
     if (r.alive && !r.staged && !r.pending_removal && r.active_in_hierarchy)
       for (Component* c : r.components)
         if (c->enabled) out.push_back(c);

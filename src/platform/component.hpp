@@ -28,7 +28,7 @@ class Component {
   SceneObject object() const { return object_; }
   Services& services() const { return *services_; }
   const TypeInfo& type() const { return *type_; }
-  bool is_active_and_enabled() const { return enabled && active_ && *active_; }
+  bool is_active_and_enabled() const { return enabled && active_; }
 
   virtual void on_create() {}
   virtual void on_start() {}
@@ -65,9 +65,11 @@ class Component {
   SceneObject object_;
   Services* services_ = nullptr;
   const TypeInfo* type_ = nullptr;
-  // The object's active-in-hierarchy flag; the object outlives its components.
-  const bool* active_ = nullptr;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // The object's active-in-hierarchy flag, copied here by the world whenever
+  // it changes: the frame loop reads it for every component, and the
+  // object's record is cold by then.
+  bool active_ = false;
   bool created_ = false;
   bool started_ = false;
   bool start_queued_ = false;

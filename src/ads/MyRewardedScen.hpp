@@ -4,47 +4,25 @@
 // events, so the lucky wheel's channel takes it off the SDK while the
 // wheel's own advertisement runs.
 #include <cstdint>
-#include <string>
 
-#include "platform/ads.hpp"
-#include "platform/registry.hpp"
-#include "ads/rewarded_listener.hpp"
+#include "ads/rewarded_offer.hpp"
 
 namespace zd {
 
-class MyRewardedScen : public Component {
+class MyRewardedScen : public RewardedOffer {
  public:
-  SceneObject on;
-  SceneObject off;
   SceneObject off2;
   SceneObject on2;
-  SceneObject sucses;
-  SceneObject eroor;
 
   static constexpr int32_t reward_coins = 2000;
 
   static void describe(TypeBuilder<MyRewardedScen>& t);
 
-  void on_create() override;
-  void on_start() override;
-  void on_destroy() override;
-
-  void ShowRewardedAd();
-
-  // The listener this offer created when it started; empty before that.
-  const AdListenerRef& own_listener() const { return listener; }
+  void ShowRewardedAd() { show_offer(); }
 
  private:
-  template <class C>
-  friend AdListenerRef rewarded::listen(C&, const std::string&, const std::string&);
-  void OnError(const AdError& error);
-  void OnRewardedLoaded(const std::string& placement_id);
-  void OnRewardedClosed(const AdReward& reward);
-
-  AdListenerRef listener;
-  bool _AdExit = false;
-  std::string _AppID;
-  std::string _AdID;
+  void show_buttons(bool ready) override;
+  void OnRewardedClosed(const AdReward& reward) override { pay_coins(reward, reward_coins); }
 };
 
 }  // namespace zd

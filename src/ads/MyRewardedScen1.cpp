@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ads/ad_config.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -8,7 +8,9 @@
 
 #include "ads/MyRewardedScen.hpp"
 #include "platform/ads.hpp"
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,6 +1,6 @@
 #include "ads/MyRewardeddead.hpp"
 
-#include "ads/ad_config.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 
@@ -11,14 +11,8 @@ constexpr double removal_delay = 1.0;
 
 void MyRewardeddead::describe(TypeBuilder<MyRewardeddead>& t) {
   t.summary("The revive offer of the crash screen: a rewarded advertisement watched to its end takes the wrecked car and its camera rig away, sets time back to normal and brings up the objects that put the player back on the road. Its buttons go with the car, so it serves once per level run.");
-  t.field("listener", &MyRewardeddead::listener);
-  t.field("_AdExit", &MyRewardeddead::_AdExit);
-  t.field("_AppID", &MyRewardeddead::_AppID);
-  t.field("_AdID", &MyRewardeddead::_AdID);
-  t.field("on", &MyRewardeddead::on);
-  t.field("off", &MyRewardeddead::off);
-  t.field("sucses", &MyRewardeddead::sucses);
-  t.field("eroor", &MyRewardeddead::eroor);
+  describe_offer(t);
+  describe_notices(t);
   t.field("drvcar", &MyRewardeddead::drvcar).doc("the player's car");
   t.field("gizmozgarage", &MyRewardeddead::gizmozgarage).doc("the objects that bring the player back on the road, shown after a revive");
   t.field("drvcamera", &MyRewardeddead::drvcamera).doc("the car's camera rig of the vehicle controller package");
@@ -26,35 +20,10 @@ void MyRewardeddead::describe(TypeBuilder<MyRewardeddead>& t) {
   t.op("Show", &MyRewardeddead::Show);
 }
 
-void MyRewardeddead::on_create() {
-  ad_config::fill(_AppID, services(), ad_config::app_id);
-  ad_config::fill(_AdID, services(), ad_config::rewarded_placement);
-}
-
 void MyRewardeddead::on_start() {
   if (!drvcar) drvcar = services().scenes().find_with_tag("Player");
   if (!drvcamera) drvcamera = services().scenes().find_with_tag("DrvCamera");
-  listener = rewarded::listen(*this, _AppID, _AdID);
-}
-
-void MyRewardeddead::on_destroy() {
-  rewarded::stop_listening(*this, listener);
-}
-
-void MyRewardeddead::OnError(const AdError&) {}
-
-void MyRewardeddead::OnRewardedLoaded(const std::string& placement_id) {
-  if (!services().ads().is_loaded(placement_id)) return;
-  _AdExit = true;
-  off.set_active(false);
-  on.set_active(true);
-}
-
-void MyRewardeddead::Show() {
-  _AdExit = false;
-  services().ads().show(_AdID);
-  off.set_active(true);
-  on.set_active(false);
+  RewardedOffer::on_start();
 }
 
 void MyRewardeddead::OnRewardedClosed(const AdReward& reward) {

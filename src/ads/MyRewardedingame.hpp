@@ -3,42 +3,21 @@
 // every rewarded close it hears pays 2000 coins, whoever asked for the
 // advertisement.
 #include <cstdint>
-#include <string>
 
-#include "platform/ads.hpp"
-#include "platform/registry.hpp"
-#include "ads/rewarded_listener.hpp"
+#include "ads/rewarded_offer.hpp"
 
 namespace zd {
 
-class MyRewardedingame : public Component {
+class MyRewardedingame : public RewardedOffer {
  public:
-  SceneObject on;
-  SceneObject off;
-  SceneObject sucses;
-  SceneObject eroor;
-
   static constexpr int32_t reward_coins = 2000;
 
   static void describe(TypeBuilder<MyRewardedingame>& t);
 
-  void on_create() override;
-  void on_start() override;
-  void on_destroy() override;
-
-  void ShowRewardedAd();
+  void ShowRewardedAd() { show_offer(); }
 
  private:
-  template <class C>
-  friend AdListenerRef rewarded::listen(C&, const std::string&, const std::string&);
-  void OnError(const AdError& error);
-  void OnRewardedLoaded(const std::string& placement_id);
-  void OnRewardedClosed(const AdReward& reward);
-
-  AdListenerRef listener;
-  bool _AdExit = false;
-  std::string _AppID;
-  std::string _AdID;
+  void OnRewardedClosed(const AdReward& reward) override { pay_coins(reward, reward_coins); }
 };
 
 }  // namespace zd

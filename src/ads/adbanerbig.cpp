@@ -1,6 +1,7 @@
 #include "ads/adbanerbig.hpp"
 
 #include "ads/ad_config.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/ads.hpp"
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -5,6 +5,7 @@
 #include "ads/MyRewardeddead.hpp"
 #include "ads/MyRewardedingame.hpp"
 #include "ads/adbanerbig.hpp"
+#include "platform/registry.hpp"
 
 namespace zd {
 

@@ -1,4 +1,5 @@
 #include "character/MobileSimpleRpgCamera.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

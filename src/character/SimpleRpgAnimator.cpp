@@ -1,4 +1,5 @@
 #include "character/SimpleRpgAnimator.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

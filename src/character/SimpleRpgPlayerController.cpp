@@ -1,4 +1,5 @@
 #include "character/SimpleRpgPlayerController.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -5,6 +5,7 @@
 #include "character/SimpleRpgAnimator.hpp"
 #include "character/SimpleRpgCamera.hpp"
 #include "character/SimpleRpgPlayerController.hpp"
+#include "platform/registry.hpp"
 
 namespace zd {
 

@@ -9,6 +9,7 @@
 #include "play/checpoint.hpp"
 #include "play/dead.hpp"
 #include "play/khon.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

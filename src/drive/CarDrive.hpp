@@ -8,7 +8,9 @@
 
 #include "drive/drive_model.hpp"
 #include "platform/physics.hpp"
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,4 +1,5 @@
 #include "drive/ChaseCamera.hpp"
+#include "platform/type_builder.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,9 @@
 // on a damped spring, and aims ahead of the car as it gets faster. It finds
 // the car by its "Player" tag whenever the one it follows is gone or off (a
 // revived car is a new object).
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

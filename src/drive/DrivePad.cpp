@@ -1,6 +1,7 @@
 #include "drive/DrivePad.hpp"
 
 #include "drive/screen_rect.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -6,7 +6,9 @@
 // screens; on a desktop they hide themselves unless `showOnDesktop`.
 #include <string>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,4 +1,5 @@
 #include "drive/DriveRules.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -7,7 +7,9 @@
 // the road by itself. A scene without one lets the car drive at once.
 #include <vector>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 #include "play/timer.hpp"
 
 namespace zd {

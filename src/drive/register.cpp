@@ -4,6 +4,7 @@
 #include "drive/ChaseCamera.hpp"
 #include "drive/DrivePad.hpp"
 #include "drive/DriveRules.hpp"
+#include "platform/registry.hpp"
 
 namespace zd {
 

@@ -10,40 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/object_table.hpp"
 #include "engine/scheduler.hpp"
 #include "platform/component.hpp"
 #include "platform/object.hpp"
-#include "platform/part.hpp"
-#include "platform/registry.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
-
-struct ObjectRecord {
-  uint32_t generation = 1;
-  bool alive = false;
-  // Built by a scene load that has not committed yet: invisible to searches.
-  bool staged = false;
-  bool pending_removal = false;
-  std::string id;
-  std::string name;
-  std::string tag = "Untagged";
-  int layer = 0;
-  bool active_self = true;
-  bool active_in_hierarchy = true;
-  uint32_t parent = UINT32_MAX;
-  std::vector<uint32_t> children;
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale{1, 1, 1};
-  // The world's change count when this object, or one above it, last moved,
-  // scaled, switched on or off or was marked for removal.
-  uint64_t changed = 0;
-
-  PartSlots parts;
-
-  std::vector<std::unique_ptr<Component>> owned;
-  std::vector<Component*> components;
-};
 
 // What the world tells its owner about, so the engine can record it.
 struct WorldHooks {
@@ -67,7 +40,7 @@ class World {
   // The record of the object living in a slot, if any: for followers that
   // keep tables by slot and look at every entry often.
   const ObjectRecord* record_at(uint32_t index) const {
-    return index < slots_.size() && slots_[index]->alive ? slots_[index].get() : nullptr;
+    return objects_.live(index) ? &objects_.at(index) : nullptr;
   }
   SceneObject handle(uint32_t index) const;
   void set_active(const SceneObject& o, bool active);
@@ -80,7 +53,7 @@ class World {
     const size_t n = order_.size();
     for (size_t k = 0; k < n && k < order_.size(); ++k) {
       const uint32_t i = order_[k];
-      if (slots_[i]->alive && !slots_[i]->staged) f(handle(i));
+      if (objects_.live(i) && !objects_.at(i).staged) f(handle(i));
     }
   }
   size_t object_count() const;
@@ -91,7 +64,7 @@ class World {
     const size_t n = physical_.size();
     for (size_t k = 0; k < n && k < physical_.size(); ++k) {
       const uint32_t i = physical_[k];
-      if (slots_[i]->alive && !slots_[i]->staged) f(handle(i));
+      if (objects_.live(i) && !objects_.at(i).staged) f(handle(i));
     }
   }
 
@@ -113,18 +86,21 @@ class World {
 
   // Lets followers of the world (the physics) skip objects that did not
   // change since they last looked, instead of recomputing every transform.
-  uint64_t change_count() const { return change_count_; }
+  uint64_t change_count() const { return objects_.change_count(); }
   // Stamps the object and everything below it with a new change count.
-  void note_change(uint32_t index);
+  void note_change(uint32_t index) { objects_.note_change(index); }
   // Grows whenever objects with colliders or movers join or leave the scene.
   uint64_t physical_version() const { return physical_version_; }
 
-  Vec3 world_position(uint32_t index) const;
+  Vec3 world_position(uint32_t index) const { return objects_.world_position(index); }
   // The product of the object's and its ancestors' scales.
-  Vec3 world_scale(uint32_t index) const;
-  Quat world_rotation(uint32_t index) const;
-  void set_world_position(uint32_t index, Vec3 p);
-  void set_world_rotation(uint32_t index, Quat q);
+  Vec3 world_scale(uint32_t index) const { return objects_.world_scale(index); }
+  Quat world_rotation(uint32_t index) const { return objects_.world_rotation(index); }
+  void set_world_position(uint32_t index, Vec3 p) { objects_.set_world_position(index, p); }
+  void set_world_rotation(uint32_t index, Quat q) { objects_.set_world_rotation(index, q); }
+  // Slots, hierarchy and transforms; the world adds the scene's lifecycle.
+  ObjectTable& objects() { return objects_; }
+  const ObjectTable& objects() const { return objects_; }
 
   // --- removal -------------------------------------------------------------
   void mark_removal(const SceneObject& o);
@@ -162,8 +138,6 @@ class World {
   void create_components_of(uint32_t index);
   void create_component(Component& c);
   void destroy_components_of(uint32_t index);
-  void collect_subtree(uint32_t index, std::vector<uint32_t>& out) const;
-  void stamp_subtree(uint32_t index, uint64_t stamp);
   void stop_sequences_in_subtree(uint32_t index);
   void deliver(const SceneObject& to, const SceneObject& other,
                void (Component::*fn)(SceneObject));
@@ -174,8 +148,7 @@ class World {
   Services& services_;
   WorldHooks hooks_;
   std::shared_ptr<WorldAnchor> anchor_;
-  std::vector<std::unique_ptr<ObjectRecord>> slots_;
-  std::vector<uint32_t> free_;
+  ObjectTable objects_;
   std::vector<uint32_t> order_;
   std::vector<uint32_t> physical_;
   std::vector<Component*> components_;  // creation order
@@ -184,7 +157,6 @@ class World {
   std::vector<Component*> physics_list_;
   std::vector<Component*> pending_start_;
   Scheduler scheduler_;
-  uint64_t change_count_ = 0;
   uint64_t physical_version_ = 0;
   bool removals_pending_ = false;
   bool tearing_down_ = false;

@@ -1,4 +1,5 @@
 #include "flow/HR_GraphicsLevel.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

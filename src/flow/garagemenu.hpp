@@ -1,7 +1,9 @@
 #pragma once
 // The garage's shop and back buttons. Unlike the other menus it leaves the
 // time scale alone: every way into the garage has already set it to 1.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

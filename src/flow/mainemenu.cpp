@@ -1,6 +1,7 @@
 #include "flow/mainemenu.hpp"
 
 #include "platform/handlers.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -1,7 +1,9 @@
 #pragma once
 // The main menu: starts the game clock at normal speed and owns the quit
 // button. The way on to the garage is a scene binding.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -2,7 +2,9 @@
 // The in-level menu: pause and resume, and the restart and back-to-garage
 // buttons of the pause, game-over, crash and finish screens. Every way out of
 // the level sets the time scale back to 1 first, so no scene begins paused.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

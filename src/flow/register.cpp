@@ -6,6 +6,7 @@
 #include "flow/menugame.hpp"
 #include "flow/timnim.hpp"
 #include "flow/timone.hpp"
+#include "platform/registry.hpp"
 
 namespace zd {
 

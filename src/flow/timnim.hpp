@@ -1,6 +1,8 @@
 #pragma once
 // A button that slows the game to a twentieth of normal speed.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

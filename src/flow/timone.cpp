@@ -1,4 +1,5 @@
 #include "flow/timone.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -1,7 +1,9 @@
 #pragma once
 // Stops and restarts the game clock for scene bindings (buttons, animation
 // events); no component calls these.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -5,6 +5,7 @@
 
 #include "garage/car_choice.hpp"
 #include "state/coins.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -1,4 +1,5 @@
 #include "garage/CollisionRelay.hpp"
+#include "platform/type_builder.hpp"
 
 #include <vector>
 

@@ -6,7 +6,9 @@
 // on a level object of that name and hear the car's collisions through this.
 #include <string>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "garage/car_choice.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

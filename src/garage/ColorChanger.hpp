@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

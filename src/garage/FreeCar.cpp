@@ -1,6 +1,7 @@
 #include "garage/FreeCar.hpp"
 
 #include "garage/car_choice.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -4,7 +4,9 @@
 // writes the same mark a purchase writes and takes no coins.
 #include <cstdint>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,6 +1,7 @@
 #include "garage/createCar.hpp"
 
 #include "garage/car_choice.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/android.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

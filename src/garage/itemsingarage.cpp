@@ -2,6 +2,7 @@
 
 #include "platform/browser.hpp"
 #include "state/coins.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -7,6 +7,7 @@
 #include "garage/createCar.hpp"
 #include "garage/intentmyket.hpp"
 #include "garage/itemsingarage.hpp"
+#include "platform/registry.hpp"
 
 namespace zd {
 

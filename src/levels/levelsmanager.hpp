@@ -2,7 +2,9 @@
 // The two driving packs of ten levels, one marker per level. It looks at the
 // level keys again every three seconds while the screen is shown, so a level
 // reached meanwhile appears without leaving the screen.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

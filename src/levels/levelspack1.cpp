@@ -4,6 +4,7 @@
 #include <string>
 
 #include "levels/level_key.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

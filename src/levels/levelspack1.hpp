@@ -1,7 +1,9 @@
 #pragma once
 // One driving pack of ten levels with three tier objects each, set once when
 // the screen starts. Later tiers win over earlier ones for the same level.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

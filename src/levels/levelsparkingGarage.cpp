@@ -6,6 +6,7 @@
 #include "platform/handlers.hpp"
 #include "levels/parking_choice.hpp"
 #include "state/coins.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -3,7 +3,9 @@
 // the offer to open every parking level at once for coins.
 #include <cstdint>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

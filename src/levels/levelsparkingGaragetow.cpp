@@ -5,6 +5,7 @@
 
 #include "platform/handlers.hpp"
 #include "levels/parking_choice.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -1,6 +1,8 @@
 #pragma once
 // The reduced parking menu: buttons for levels 2 to 10, no locks, no keys read.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "levels/parking_choice.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -2,7 +2,9 @@
 // Inside "park-levels": switches on the parking level chosen in a menu and
 // off the nine others. It acts at creation, so the chosen level's components
 // are the ones that start with the scene.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

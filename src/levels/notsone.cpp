@@ -1,6 +1,7 @@
 #include "levels/notsone.hpp"
 
 #include "platform/handlers.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

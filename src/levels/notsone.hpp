@@ -1,7 +1,9 @@
 #pragma once
 // The one-time notice in front of the parking level list: shown on every
 // visit until its button has been pressed once.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -6,6 +6,7 @@
 #include "levels/levelsparkingGaragetow.hpp"
 #include "levels/levelsparkingscen.hpp"
 #include "levels/notsone.hpp"
+#include "platform/registry.hpp"
 
 namespace zd {
 

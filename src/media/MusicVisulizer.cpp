@@ -1,4 +1,5 @@
 #include "media/MusicVisulizer.hpp"
+#include "platform/type_builder.hpp"
 
 #include <array>
 #include <cmath>

@@ -2,7 +2,9 @@
 // A simple picture of the music: one spectrum value of the audio source on
 // this object colours a background and two circles and stretches the
 // circles; three sliders set the colour offset, saturation and brightness.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

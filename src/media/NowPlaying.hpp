@@ -3,7 +3,9 @@
 // it lasts, and moves a slider along with the position.
 #include <string>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,4 +1,5 @@
 #include "media/URLVideoPlayer.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -1,4 +1,5 @@
 #include "media/moveAnimation.hpp"
+#include "platform/type_builder.hpp"
 
 #include <cmath>
 #include <cstdint>

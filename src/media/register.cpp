@@ -4,6 +4,7 @@
 #include "media/NowPlaying.hpp"
 #include "media/URLVideoPlayer.hpp"
 #include "media/moveAnimation.hpp"
+#include "platform/registry.hpp"
 
 namespace zd {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/event.hpp"
-#include "platform/registry.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 
@@ -63,11 +63,8 @@ class Ads {
 // only be set to null, and reads as null or "listener".
 template <>
 struct Codec<AdListenerRef> {
-  static void decode(const Json& j, AdListenerRef& v, Resolver&) {
-    if (!j.is_null()) throw DataError("a listener comes from the advertising SDK; only null can be given");
-    v.reset();
-  }
-  static Json encode(const AdListenerRef& v, Resolver&) { return v ? Json("listener") : Json(nullptr); }
+  static void decode(const Json& j, AdListenerRef& v, Resolver&);
+  static Json encode(const AdListenerRef& v, Resolver&);
 };
 
 }  // namespace zd

@@ -1,6 +1,8 @@
-#include "platform/registry.hpp"
+#include "platform/codecs.hpp"
 
 #include <algorithm>
+
+#include "platform/type_info.hpp"
 
 namespace zd {
 

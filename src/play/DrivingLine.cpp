@@ -1,4 +1,5 @@
 #include "play/DrivingLine.hpp"
+#include "platform/type_builder.hpp"
 
 #include <cmath>
 #include <string>

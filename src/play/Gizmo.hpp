@@ -1,6 +1,8 @@
 #pragma once
 // A marker drawn only in the scene editing view; the running game ignores it.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,4 +1,5 @@
 #include "play/Health.hpp"
+#include "platform/type_builder.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,9 @@
 // shows the damage band, and health below 0 ends the level with time stopped.
 #include <cstdint>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,6 +1,8 @@
 #pragma once
 // Resets the "nos" item flag whenever its scene starts.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

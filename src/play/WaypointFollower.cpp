@@ -1,4 +1,5 @@
 #include "play/WaypointFollower.hpp"
+#include "platform/type_builder.hpp"
 
 #include <cmath>
 

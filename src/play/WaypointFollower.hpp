@@ -4,7 +4,9 @@
 // from the first, so a lane never needs a turn across the road.
 #include <vector>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

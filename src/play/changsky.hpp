@@ -1,7 +1,9 @@
 #pragma once
 // One of a pair of zones that swap the sky and the lights: each applies its
 // own, hides itself and shows its partner.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,6 +1,8 @@
 #pragma once
 // One checkpoint of the route: reached, it hides itself and shows the next.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,7 +1,9 @@
 #pragma once
 // A slow-time zone: the player entering it slows the game and swaps the main
 // canvas for the zone's own; anything leaving it puts both back.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

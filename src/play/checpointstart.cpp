@@ -1,6 +1,7 @@
 #include "play/checpointstart.hpp"
 
 #include "play/player_tag.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -1,7 +1,9 @@
 #pragma once
 // The start zone: the player's car inside it shows the first checkpoint and
 // starts the level timer.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -2,6 +2,7 @@
 
 #include "play/player_tag.hpp"
 #include "state/coins.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -1,7 +1,9 @@
 #pragma once
 // A coin on the route: the player touching it earns 100 coins into the stored
 // balance at once, a pick-up notice appears and the coin disappears.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,7 +1,9 @@
 #pragma once
 // A lethal zone: the player driving in brings up the crash screen. Time and
 // the level timer go on behind it.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

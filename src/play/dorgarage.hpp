@@ -1,7 +1,9 @@
 #pragma once
 // The garage door: opens when the player drives into its zone, closes when
 // anything leaves it.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,4 +1,5 @@
 #include "play/drvfalse.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

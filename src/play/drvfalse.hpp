@@ -1,7 +1,9 @@
 #pragma once
 // Keeps the scene free of the vehicle controller's camera rig: whatever rig
 // turns up is removed in the frame it is found.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

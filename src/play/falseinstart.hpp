@@ -1,6 +1,8 @@
 #pragma once
 // Hides an object in the first moments of the scene.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

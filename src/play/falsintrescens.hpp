@@ -1,6 +1,8 @@
 #pragma once
 // Removes its own object two seconds of game time after it starts.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

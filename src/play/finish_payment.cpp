@@ -1,5 +1,6 @@
 #include "play/finish_payment.hpp"
 
+#include "platform/type_info.hpp"
 #include "state/coins.hpp"
 
 namespace zd {

@@ -3,7 +3,9 @@
 // balance, opens the next level, shows the finish screen and slows time.
 #include <string>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 #include "state/GameController.hpp"
 
 namespace zd {

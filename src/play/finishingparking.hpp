@@ -3,7 +3,9 @@
 // "Off" key, leaves the level's objects alone and slows time to 0.1.
 #include <string>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 #include "state/GameController.hpp"
 
 namespace zd {

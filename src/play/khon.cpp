@@ -1,4 +1,5 @@
 #include "play/khon.hpp"
+#include "platform/type_builder.hpp"
 
 #include <limits>
 

@@ -3,7 +3,9 @@
 // with none left the game-over screen shows. Time is left running.
 #include <cstdint>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

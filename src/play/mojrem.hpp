@@ -2,7 +2,9 @@
 // The police zone: driving in records an offence under "mojremcar", which
 // brings the police, the stars and the notice back in every later scene
 // until the offence is cleared.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

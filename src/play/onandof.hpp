@@ -1,6 +1,8 @@
 #pragma once
 // Hides scene objects at start according to the "car1" and "seaport" keys.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

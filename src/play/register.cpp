@@ -25,6 +25,7 @@
 #include "play/timergame.hpp"
 #include "play/trigersea.hpp"
 #include "play/WaypointFollower.hpp"
+#include "platform/registry.hpp"
 
 namespace zd {
 

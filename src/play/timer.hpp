@@ -1,7 +1,9 @@
 #pragma once
 // The start count-down: three, two, one, then the start signal and the
 // driving interface.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

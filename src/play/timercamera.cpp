@@ -1,4 +1,5 @@
 #include "play/timercamera.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

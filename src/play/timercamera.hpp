@@ -1,7 +1,9 @@
 #pragma once
 // The level's intro camera: after 30 seconds of game time (or at once when the
 // intro is to be skipped) it gives way to the start count-down.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

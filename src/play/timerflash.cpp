@@ -1,4 +1,5 @@
 #include "play/timerflash.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

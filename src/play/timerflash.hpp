@@ -1,6 +1,8 @@
 #pragma once
 // Hides a flash effect three seconds of game time after it first starts.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -1,7 +1,9 @@
 #pragma once
 // The level's time limit: counts down on screen and ends the level on the
 // game-over screen, slowed, when it runs out.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

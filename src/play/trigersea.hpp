@@ -1,7 +1,9 @@
 #pragma once
 // The sea zone: anything leaving it stores 0 under "scenchang", so the next
 // level start plays its intro camera.
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

@@ -4,6 +4,7 @@
 
 #include "platform/handlers.hpp"
 #include "rewards/discount_code.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "state/coins.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

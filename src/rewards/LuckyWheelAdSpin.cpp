@@ -3,6 +3,7 @@
 #include "platform/datetime.hpp"
 #include "platform/handlers.hpp"
 #include "rewards/spin_time.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

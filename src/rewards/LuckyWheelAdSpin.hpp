@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "ads/MyRewardedScen1.hpp"
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 #include "rewards/LuckyWheel.hpp"
 
 namespace zd {

@@ -4,6 +4,7 @@
 
 #include "platform/datetime.hpp"
 #include "rewards/spin_time.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

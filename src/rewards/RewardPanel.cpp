@@ -1,6 +1,7 @@
 #include "rewards/RewardPanel.hpp"
 
 #include "platform/handlers.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

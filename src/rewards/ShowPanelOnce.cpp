@@ -1,4 +1,5 @@
 #include "rewards/ShowPanelOnce.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

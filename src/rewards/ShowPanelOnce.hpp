@@ -3,7 +3,9 @@
 // notice of this kind shares the one stored mark.
 #include <string_view>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

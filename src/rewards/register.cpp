@@ -6,6 +6,7 @@
 #include "rewards/LuckyWheelLimit.hpp"
 #include "rewards/RewardPanel.hpp"
 #include "rewards/ShowPanelOnce.hpp"
+#include "platform/registry.hpp"
 
 namespace zd {
 

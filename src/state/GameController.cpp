@@ -1,6 +1,7 @@
 #include "state/GameController.hpp"
 
 #include "state/coins.hpp"
+#include "platform/type_builder.hpp"
 
 namespace zd {
 

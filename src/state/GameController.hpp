@@ -3,7 +3,9 @@
 // directly and pay it into the stored balance; it is never stored itself.
 #include <cstdint>
 
-#include "platform/registry.hpp"
+#include "platform/component.hpp"
+#include "platform/field_types.hpp"
+#include "platform/type_builder_fwd.hpp"
 
 namespace zd {
 

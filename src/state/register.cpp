@@ -1,6 +1,7 @@
 #include "state/register.hpp"
 
 #include "state/GameController.hpp"
+#include "platform/registry.hpp"
 
 namespace zd {
 

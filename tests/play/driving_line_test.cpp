@@ -3,6 +3,7 @@
 // read as a default that sends the computer driver the wrong way.
 #include <gtest/gtest.h>
 
+#include "platform/codecs.hpp"
 #include "play/DrivingLine.hpp"
 
 namespace zd {

@@ -320,17 +320,27 @@ void World::start_pending() {
 
 void World::run_physics_step() {
   const size_t n = physics_list_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n;) {
     Component* c = physics_list_[i];
-    if (c->started_ && c->is_active_and_enabled()) c->on_physics_step();
+    if (c->type_->run_physics_steps) {
+      i = c->type_->run_physics_steps(physics_list_, i, n, c->type_);
+    } else {
+      if (c->started_ && c->is_active_and_enabled()) c->on_physics_step();
+      ++i;
+    }
   }
 }
 
 void World::run_frame_routines() {
   const size_t n = frame_list_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n;) {
     Component* c = frame_list_[i];
-    if (c->started_ && c->is_active_and_enabled()) c->on_frame();
+    if (c->type_->run_frames) {
+      i = c->type_->run_frames(frame_list_, i, n, c->type_);
+    } else {
+      if (c->started_ && c->is_active_and_enabled()) c->on_frame();
+      ++i;
+    }
   }
 }
 

@@ -25,6 +25,15 @@ class Component {
 
   bool enabled = true;
 
+ private:
+  // Beside `enabled` and the type's table pointer: the frame loop reads all
+  // of them for every component, and one cache line then serves them all.
+  // `active_` copies the object's active-in-hierarchy flag; the world keeps
+  // it current, as the object's record is cold by the time the loop runs.
+  bool active_ = false;
+  bool started_ = false;
+
+ public:
   SceneObject object() const { return object_; }
   Services& services() const { return *services_; }
   const TypeInfo& type() const { return *type_; }
@@ -62,16 +71,13 @@ class Component {
 
  private:
   friend class World;
+  template <class T>
+  friend struct FrameRuns;
   SceneObject object_;
   Services* services_ = nullptr;
   const TypeInfo* type_ = nullptr;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  // The object's active-in-hierarchy flag, copied here by the world whenever
-  // it changes: the frame loop reads it for every component, and the
-  // object's record is cold by then.
-  bool active_ = false;
   bool created_ = false;
-  bool started_ = false;
   bool start_queued_ = false;
 };
 

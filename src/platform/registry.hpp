@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/frame_runs.hpp"
 #include "platform/type_builder.hpp"
 #include "platform/type_info.hpp"
 
@@ -27,6 +28,8 @@ class TypeRegistry {
     info.create = [] { return std::make_unique<T>(); };
     info.frame_hook = !std::is_same_v<decltype(&T::on_frame), void (Component::*)()>;
     info.physics_hook = !std::is_same_v<decltype(&T::on_physics_step), void (Component::*)()>;
+    info.run_frames = &FrameRuns<T>::template run<false>;
+    info.run_physics_steps = &FrameRuns<T>::template run<true>;
     TypeBuilder<T> b(info);
     T::describe(b);
     types_[name] = std::move(info);

@@ -40,6 +40,11 @@ struct TypeInfo {
   // loop visits only those that do.
   bool frame_hook = true;
   bool physics_hook = true;
+  // The frame loop's inner loops for runs of components of this type
+  // (platform/frame_runs.hpp); null runs them one by one through the table.
+  using Run = size_t (*)(const std::vector<Component*>& list, size_t from, size_t end, const TypeInfo* type);
+  Run run_frames = nullptr;
+  Run run_physics_steps = nullptr;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;  // fields first, then properties
   std::vector<OpInfo> ops;

@@ -3,6 +3,7 @@
 // has been filled by an earlier question.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/object_table.hpp"

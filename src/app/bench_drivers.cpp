@@ -3,43 +3,20 @@
 #include <array>
 #include <memory>
 
-#include "app/car_pilot.hpp"
-#include "drive/CarDrive.hpp"
+#include "app/autopilot_seat.hpp"
+#include "engine/devices.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene_builder.hpp"
-#include "play/DrivingLine.hpp"
-#include "play/coin.hpp"
 
 namespace zd {
 
 BenchDriver autopilot_driver() {
-  struct State {
-    std::unique_ptr<Autopilot> pilot;
-    int32_t resets = 0;
-  };
-  return [state = std::make_shared<State>()](Engine& e, double) {
-    InputState input;
-    const SceneObject car = e.services().scenes().find_with_tag("Player");
-    auto* drive = car ? car.get_component<CarDrive>() : nullptr;
-    if (!drive) return input;
-    if (!state->pilot) {
-      auto* line = e.services().scenes().find_component<DrivingLine>();
-      if (!line || line->waypoints.size() < 2) return input;
-      state->pilot = std::make_unique<Autopilot>(path_of(*line), line->width);
-      state->resets = drive->Resets();
-    }
-    const CarView view = car_view(car, *drive);
-    if (drive->Resets() != state->resets) {
-      state->resets = drive->Resets();
-      state->pilot->rejoin(view);
-    }
-    std::vector<Vec3> coins;
-    for (auto* c : e.services().scenes().find_components<coin>()) coins.push_back(c->object().position());
-    const Controls c = state->pilot->drive(view, coins, look_ahead(e, *state->pilot, view, car));
-    input.axes["Vertical"] = c.vertical;
-    input.axes["Horizontal"] = c.horizontal;
-    if (c.handbrake) input.held.insert("Handbrake");
-    return input;
+  // The seat autoplay drives with; made on the first frame, for its engine.
+  return [seat = std::shared_ptr<AutopilotSeat>()](Engine& e, double) mutable {
+    if (!seat) seat = std::make_shared<AutopilotSeat>(e);
+    // Without a car or a driving line (a menu, a level still loading) the
+    // seat lets go of the controls, as a person's hands would.
+    if (seat->drive()) seat->release();
   };
 }
 
@@ -65,7 +42,7 @@ BenchDriver garage_tour() {
         break;
       }
     }
-    return InputState{};
+    e.devices().input.set_state({});
   };
 }
 

@@ -48,12 +48,4 @@ void look_ahead_points(Engine& e, const CarView& car, SceneObject self, std::vec
   }
 }
 
-std::vector<Obstacle> look_ahead(Engine& e, const Autopilot& pilot, const CarView& car, SceneObject self) {
-  std::vector<Vec3> points;
-  look_ahead_points(e, car, self, points);
-  std::vector<Obstacle> out;
-  for (const Vec3& p : points) out.push_back(pilot.place(car, p));
-  return out;
-}
-
 }  // namespace zd

@@ -18,9 +18,8 @@ std::vector<PathPoint> path_of(const DrivingLine& line);
 // The car flattened onto the ground.
 CarView car_view(const SceneObject& car, const CarDrive& drive);
 
-// Traffic, barriers, parked cars and cones the car's casts find ahead.
-std::vector<Obstacle> look_ahead(Engine& e, const Autopilot& pilot, const CarView& car, SceneObject self);
-// The same casts, as the world points where they met something solid.
+// Traffic, barriers, parked cars and cones the car's casts find ahead, as
+// the world points where the casts met them.
 void look_ahead_points(Engine& e, const CarView& car, SceneObject self, std::vector<Vec3>& out);
 
 }  // namespace zd

@@ -50,7 +50,7 @@ BenchRun bench_frames(Player& player, Engine& engine, double seconds, const Benc
     const double elapsed = secs(t0 - start);
     if (elapsed >= seconds + kWarmUp) break;
     SDL_PumpEvents();
-    engine.devices().input.set_state(driver(engine, elapsed));
+    driver(engine, elapsed);
     engine.set_frame_length(capped_frame_seconds(secs(t0 - last)));
     last = t0;
     engine.run_frame();

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/sim_input.hpp"
 #include "player/png_writer.hpp"
 
 namespace zd {
@@ -35,8 +34,9 @@ FrameFigures figures_of(const std::vector<FrameSample>& samples);
 // rank; 0 for no values.
 double percentile(std::vector<double> values, double share);
 
-// Decides the input of every frame, and may click between frames.
-using BenchDriver = std::function<InputState(Engine&, double elapsed)>;
+// Sets every frame's input on the engine's devices, and may click between
+// frames.
+using BenchDriver = std::function<void(Engine&, double elapsed)>;
 
 struct BenchRun {
   std::vector<FrameSample> samples;

@@ -29,7 +29,7 @@ struct Scene {
   void play(const BenchDriver& driver, double seconds) {
     const double frame = engine->config().frame;
     for (double t = 0; t < seconds; t += frame) {
-      engine->devices().input.set_state(driver(*engine, t));
+      driver(*engine, t);
       engine->run_frame();
     }
   }
@@ -54,7 +54,7 @@ TEST(BenchDrivers, TheGarageTourTurnsThroughTheCars) {
   const BenchDriver tour = garage_tour();
   const double frame = s.engine->config().frame;
   for (double t = 0; t < 8; t += frame) {
-    s.engine->devices().input.set_state(tour(*s.engine, t));
+    tour(*s.engine, t);
     s.engine->run_frame();
     seen.insert(selector->ID);
   }

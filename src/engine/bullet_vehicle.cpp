@@ -217,6 +217,7 @@ std::optional<VehicleState> Vehicles::state(const SceneObject& o) const {
   const btVector3 forward = v.chassis->getWorldTransform().getBasis().getColumn(2);
   s.forward_speed = v.chassis->getLinearVelocity().dot(forward);
   const btTransform& chassis = v.chassis->getWorldTransform();
+  s.wheels.reserve(static_cast<size_t>(v.vehicle->getNumWheels()));
   for (int i = 0; i < v.vehicle->getNumWheels(); ++i) {
     // From the chassis as it stands now: Bullet's own wheel transforms are
     // those of the start of the last step.

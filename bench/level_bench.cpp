@@ -88,7 +88,8 @@ bool shown(const Engine& engine, const std::string& id) {
 // autoplay` drives: it follows the level's driving line through its
 // checkpoints, detours for coins and keeps clear of traffic, setting only
 // the player's controls. A level it finishes sooner ends there; the
-// counters say how far it got (frames run, metres driven, waypoints of the
+// counters say how far it got (frames run and the game time they made,
+// which a slow-motion zone stretches, metres driven, waypoints of the
 // driving line reached of all there are, whether it finished) and how much
 // of the time the autopilot itself took to look and decide (`pilot_ms`, CPU
 // time of the last repetition).
@@ -97,7 +98,7 @@ void BM_LevelThreeMinutesAutopilot(benchmark::State& state, const std::string& s
   float travelled = 0;
   int frames = 0, reached = 0, waypoints = 0, resets = 0;
   bool finished = false;
-  double pilot_ms = 0;
+  double pilot_ms = 0, game_s = 0;
   for (auto _ : state) {
     auto engine = load_level(scene);
     AutopilotSeat seat(*engine);
@@ -129,6 +130,7 @@ void BM_LevelThreeMinutesAutopilot(benchmark::State& state, const std::string& s
       engine->run_frame();
     }
     ended_in = engine->scene_name();
+    game_s = engine->game_time();
     reached = static_cast<int>(seat.pilot() ? seat.pilot()->target() : 0);
     waypoints = static_cast<int>(seat.pilot() ? seat.pilot()->path().size() : 0);
     resets = seat.rejoins();
@@ -141,6 +143,7 @@ void BM_LevelThreeMinutesAutopilot(benchmark::State& state, const std::string& s
   state.counters["resets"] = resets;
   state.counters["finished"] = finished;
   state.counters["pilot_ms"] = pilot_ms;
+  state.counters["game_s"] = game_s;
   state.SetLabel(scene);
 }
 

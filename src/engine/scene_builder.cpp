@@ -37,6 +37,23 @@ std::string pointer_token(std::string s) {
   return s;
 }
 
+void index_objects(const Json& list, std::map<std::string, const Json*>& out) {
+  if (!list.is_array()) return;
+  for (const Json& def : list) {
+    if (!def.is_object()) continue;
+    const auto name = def.find("name");
+    if (name == def.end() || !name->is_string()) continue;
+    const auto id = def.find("id");
+    out.try_emplace(id != def.end() && id->is_string() ? id->get<std::string>() : name->get<std::string>(), &def);
+    if (const auto children = def.find("children"); children != def.end()) index_objects(*children, out);
+  }
+}
+
+void index_scene_objects(SceneContext& ctx) {
+  if (const auto objects = ctx.scene.find("objects"); objects != ctx.scene.end()) index_objects(*objects, ctx.defs);
+  ctx.defs_indexed = true;
+}
+
 // The JSON pointer of `node` inside `root`, found by walking the document:
 // only asked for when an error is reported, so loads that succeed pay nothing.
 bool find_pointer(const Json& root, const Json* node, std::string& out) {
@@ -289,7 +306,6 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
     return {};
   }
   if (!scope.ids->try_emplace(id, o).second) fail(scope, &def, "id", scope.where + ": duplicate id " + quoted(id));
-  if (scope.scene_level) scope.ctx->defs.try_emplace(id, &def);
   ObjectRecord& r = *world_.record(o);
   if (scope.keep_ids) r.id = id;
 
@@ -326,7 +342,7 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
 
   if (const auto button = def.find("button"); button != def.end() && r.parts.has<Button>())
     if (const auto on_click = button->find("onClick"); on_click != button->end() && on_click->is_array())
-      build.buttons.push_back({o, &*on_click, id, &scope});
+      build.buttons.push_back({o, &*on_click, &id, &scope});
 
   if (components) {
     if (!components->is_array()) {
@@ -352,7 +368,7 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
         }
         if (!members_ok) continue;
         Component* comp = world_.add_component(o, *info);
-        build.components.push_back({comp, &c, id, &scope});
+        build.components.push_back({comp, &c, &id, &scope});
       }
     }
   }
@@ -365,10 +381,22 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
 }
 
 void SceneBuilder::finish(Build& build) {
+  // One resolver per scope, not per component: components come in scope order.
+  std::optional<ScopeResolver> scope_resolver;
+  const Scope* resolving = nullptr;
+  const auto resolver_for = [&](Scope& scope) -> ScopeResolver& {
+    if (resolving != &scope) {
+      scope_resolver.emplace(*scope.ids, scope.outer, scope.ctx,
+                             [this, &scope](const std::string& n) { return prefab(n, scope.ctx); },
+                             [this, &scope](const std::string& id) { return scene_copy(id, scope.ctx); });
+      resolving = &scope;
+    }
+    return *scope_resolver;
+  };
   for (const PendingComponent& pc : build.components) {
     Scope& scope = *pc.scope;
     const std::string& type = pc.component->type().name;
-    const auto where = [&] { return scope.where + ": object " + quoted(pc.object_id) + ": component " + type; };
+    const auto where = [&] { return scope.where + ": object " + quoted(*pc.object_id) + ": component " + type; };
     const Json& def = *pc.def;
     if (const auto e = def.find("enabled"); e != def.end()) {
       if (!e->is_boolean()) fail(scope, &def, "enabled", where() + ": \"enabled\" must be true or false");
@@ -380,13 +408,11 @@ void SceneBuilder::finish(Build& build) {
       fail(scope, &def, "fields", where() + ": \"fields\" must be an object");
       continue;
     }
-    ScopeResolver resolver(*scope.ids, scope.outer, scope.ctx,
-                           [&](const std::string& n) { return prefab(n, scope.ctx); },
-                           [&](const std::string& id) { return scene_copy(id, scope.ctx); });
+    ScopeResolver& resolver = resolver_for(scope);
     for (auto it = fields->begin(); it != fields->end(); ++it) {
       const FieldInfo* f = pc.component->type().field(it.key());
       const auto fwhere = [&] {
-        return scope.where + ": object " + quoted(pc.object_id) + ": field " + type + "." + it.key();
+        return scope.where + ": object " + quoted(*pc.object_id) + ": field " + type + "." + it.key();
       };
       if (!f) {
         fail(scope, &*fields, it.key(), fwhere() + ": " + type + " has no such field");
@@ -409,7 +435,7 @@ void SceneBuilder::finish(Build& build) {
     for (size_t i = 0; i < pb.bindings->size(); ++i) {
       const Json& b = (*pb.bindings)[i];
       const auto where = [&] {
-        return scope.where + ": object " + quoted(pb.object_id) + ": field button.onClick[" + std::to_string(i) + "]";
+        return scope.where + ": object " + quoted(*pb.object_id) + ": field button.onClick[" + std::to_string(i) + "]";
       };
       attempt(scope, &b, {}, where, [&] { bind(b, *button, resolver); });
     }
@@ -488,6 +514,7 @@ Template SceneBuilder::scene_copy(const std::string& id, const std::shared_ptr<S
   const std::string key = "copy " + id;
   refuse_cycle(key, id);
   if (auto it = ctx->copies.find(id); it != ctx->copies.end()) return it->second;
+  if (!ctx->defs_indexed) index_scene_objects(*ctx);
   auto def = ctx->defs.find(id);
   if (def == ctx->defs.end()) throw DataError("no object with id " + quoted(id) + " to copy");
   auto t = std::make_shared<TemplateData>();

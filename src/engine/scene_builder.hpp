@@ -24,7 +24,10 @@ struct SceneContext {
   std::filesystem::path prefab_dir;
   std::map<std::string, MaterialRef> materials;
   std::map<std::string, SceneObject> ids;
-  std::map<std::string, const Json*> defs;  // scene object descriptions by id
+  // Scene object descriptions by id, indexed at the first copy of one: most
+  // scenes copy none of their objects.
+  std::map<std::string, const Json*> defs;
+  bool defs_indexed = false;
   std::map<std::string, Template> prefabs;
   std::map<std::string, Template> copies;  // copies of scene objects by id
 };
@@ -100,13 +103,13 @@ class SceneBuilder {
   struct PendingComponent {
     Component* component;
     const Json* def;
-    std::string object_id;
+    const std::string* object_id;  // in the description, which outlives the build
     Scope* scope;
   };
   struct PendingButton {
     SceneObject object;
     const Json* bindings;
-    std::string object_id;
+    const std::string* object_id;  // in the description, which outlives the build
     Scope* scope;
   };
   struct Build;

@@ -88,8 +88,13 @@ OrderedJson parse_ordered_json_bounded(std::string_view text, const std::string&
 }
 
 std::string read_text_file(const std::filesystem::path& file) {
+  // Only regular files are data: a FIFO would block the read forever and a
+  // device node could stream without end, so both are refused before opening.
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw LoadError(file.string() + ": is a folder, not a file");
+  const auto status = std::filesystem::status(file, ec);
+  if (std::filesystem::is_directory(status)) throw LoadError(file.string() + ": is a folder, not a file");
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw LoadError(file.string() + ": is not a regular file (a device, pipe or socket)");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LoadError(file.string() + ": cannot be read");
   std::stringstream ss;

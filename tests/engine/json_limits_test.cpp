@@ -1,8 +1,13 @@
 // Hostile JSON text: deep nesting and numbers beyond a double end in one
-// error that names the source, never in a crash.
+// error that names the source, never in a crash; a data path that names a
+// pipe or a device is refused before it is opened (a pipe would block).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "engine/json_limits.hpp"
+#include "support/scratch.hpp"
 
 namespace zd {
 namespace {
@@ -53,6 +58,32 @@ TEST(JsonLimits, TextWithinTheLimitsReadsAsWritten) {
   EXPECT_EQ(keys, "zam");
   EXPECT_EQ(parse_json_bounded(R"({"x": [1, 2]})", "x", 2)["x"][1], 2);
   EXPECT_THROW(parse_json_bounded(R"({"x": [[1]]})", "x", 2), LoadError);
+}
+
+TEST(JsonLimits, OnlyRegularFilesAreReadAsData) {
+  testing::Scratch dir;
+  const auto fifo = dir / "scene.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::filesystem::path path;
+    std::string message;
+  };
+  std::vector<Case> cases{{fifo, "is not a regular file"}, {dir.path(), "is a folder"},
+                          {dir / "missing.json", "cannot be read"}};
+  // A node the test makes itself, like the null device: as root in CI this
+  // works; elsewhere the case is left out.
+  const auto node = dir / "node.json";
+  if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) cases.push_back({node, "is not a regular file"});
+  for (const auto& c : cases) {
+    try {
+      (void)read_text_file(c.path);
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.path.string()), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(read_text_file(dir.write("ok.json", "{}")), "{}");
 }
 
 }  // namespace

@@ -39,6 +39,17 @@ void AutopilotSeat::find_coins() {
 }
 
 std::optional<std::string> AutopilotSeat::drive() {
+  Controls c;
+  if (auto why = decide(c)) return why;
+  InputState input;
+  input.axes["Vertical"] = c.vertical;
+  input.axes["Horizontal"] = c.horizontal;
+  if (c.handbrake) input.held.insert("Handbrake");
+  e_.devices().input.set_state(input);
+  return std::nullopt;
+}
+
+std::optional<std::string> AutopilotSeat::decide(Controls& out) {
   find_car();
   if (!car_ || !drive_) return "no drivable car tagged Player";
   if (!pilot_) {
@@ -61,12 +72,7 @@ std::optional<std::string> AutopilotSeat::drive() {
   if (!seen_.empty() || looks_++ % kFramesPerClearLook == 0) look_ahead_points(e_, view, car_, seen_);
   obstacles_.clear();
   for (const Vec3& p : seen_) obstacles_.push_back(pilot_->place(view, p));
-  const Controls c = pilot_->drive(view, coin_places_, obstacles_);
-  InputState input;
-  input.axes["Vertical"] = c.vertical;
-  input.axes["Horizontal"] = c.horizontal;
-  if (c.handbrake) input.held.insert("Handbrake");
-  e_.devices().input.set_state(input);
+  out = pilot_->drive(view, coin_places_, obstacles_);
   return std::nullopt;
 }
 

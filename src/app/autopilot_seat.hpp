@@ -23,6 +23,9 @@ class AutopilotSeat {
   // Sets the controls for the next frame; the reason when it cannot (no
   // drivable car, no driving line).
   std::optional<std::string> drive();
+  // The same decision without touching the input device, for a front end
+  // that hands the controls on itself (the desktop player's input layer).
+  std::optional<std::string> decide(Controls& out);
   // Lets go of every control.
   void release();
 

@@ -95,10 +95,13 @@ int main(int argc, char** argv) {
   });
   play->add_flag("--fullscreen", play_options.fullscreen, "fill the screen");
   play->add_option("--script", play_options.script, "play this scenario file in the window");
-  play->add_option("--shots", play_options.shots, "the folder the script's screenshots (or one picture per --bench run) go to");
+  play->add_option("--shots", play_options.shots, "the folder screenshots go to: a script's, F12's while playing, or one picture per --bench run");
   play->add_flag("--watch", play_options.watch,
                  "build the scene again when its file or a prefab it uses changes on disk (looked at once a second)");
   play->add_flag("--skip-intro", play_options.skip_intro, "driving levels start at their count-down, without the intro camera");
+  play->add_flag("--autopilot", play_options.autopilot, "let the autopilot drive the levels; menus stay yours");
+  play->add_option("--buttons-file", play_options.buttons_file,
+                   "keep this file listing the clickable buttons and their window places (for click scripts)");
   play->add_option("--bench", play_options.bench_seconds, "drive level 1 and the garage for this many seconds each and print frame times");
   play->add_option("--quality", play_options.bench_quality, "with --bench: measure only this quality level (0-3)")
       ->check(CLI::Range(0, 3));

@@ -10,6 +10,8 @@
 #include "app/cli.hpp"
 #include "app/intro_skip.hpp"
 #include "app/scene_watch.hpp"
+#include "app/autopilot_seat.hpp"
+#include "engine/scene_builder.hpp"
 #include "app/scenario_runner.hpp"
 #include "player/desktop_kit.hpp"
 #include "player/frame_bench.hpp"
@@ -46,6 +48,13 @@ int play_script(const PlayOptions& o, Player& player, const TypeRegistry& types,
                 std::ostream& err) {
   RunnerOptions options;
   options.default_game = o.game;
+  // Every frame the scenario runs is shown, each with the scenario's own
+  // frame length, so a person watching sees the play as it happens.
+  options.hooks.on_frame = [&](ScenarioSession& s) {
+    SDL_PumpEvents();
+    player.draw(s.engine());
+    player.present();
+  };
   options.hooks.on_screenshot = [&](ScenarioSession& s, const std::string& name) {
     if (!is_plain_file_name(name)) s.error("a screenshot's name must be a plain file name, not \"" + name + "\"");
     SDL_PumpEvents();
@@ -73,7 +82,28 @@ int play_person(const PlayOptions& o, Player& player, const TypeRegistry& types,
     err << "error: " << failure->message << '\n';
     return 2;
   }
+  // A seat per scene load: a new level, or the same one started over, has
+  // its own car and driving line.
+  struct Seat {
+    const SceneContext* scene = nullptr;
+    std::unique_ptr<AutopilotSeat> seat;
+  };
+  auto seat = std::make_shared<Seat>();
+  if (o.autopilot)
+    player.input().set_driver([seat, &engine]() -> std::optional<DrivingAxes> {
+      if (engine.scene_context() != seat->scene || !seat->seat) {
+        seat->scene = engine.scene_context();
+        seat->seat = std::make_unique<AutopilotSeat>(engine);
+      }
+      // Past the finish line the car is the person's again.
+      if (engine.services().scenes().find_with_tag("finish")) return std::nullopt;
+      Controls c;
+      if (seat->seat->decide(c)) return std::nullopt;
+      return DrivingAxes{c.vertical, c.horizontal, c.handbrake};
+    });
   LoopOptions loop;
+  loop.shots = o.shots;
+  loop.buttons_file = o.buttons_file;
   IntroSkipper skipper;
   SceneReloader reloader;
   const auto started = std::chrono::steady_clock::now();
@@ -86,7 +116,9 @@ int play_person(const PlayOptions& o, Player& player, const TypeRegistry& types,
       player.interface().notice(*said);
     }
   };
-  return run_interactive(player, engine, loop);
+  const int rc = run_interactive(player, engine, loop);
+  player.input().set_driver({});
+  return rc;
 }
 
 // Level 1 and the garage at every quality level, each for the given time,
@@ -145,11 +177,11 @@ int play_bench(const PlayOptions& o, Player& player, const TypeRegistry& types, 
 }  // namespace
 
 int play_command(const PlayOptions& o, const TypeRegistry& types, std::ostream& out, std::ostream& err) {
-  if (!o.script.empty() || (o.bench_seconds > 0 && !o.shots.empty())) {
-    if (o.bench_seconds <= 0 && o.shots.empty()) {
-      err << "error: --script needs --shots, the folder its screenshots go to\n";
-      return 2;
-    }
+  if (!o.script.empty() && o.shots.empty()) {
+    err << "error: --script needs --shots, the folder its screenshots go to\n";
+    return 2;
+  }
+  if (!o.shots.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.shots, ec);
     if (ec || !std::filesystem::is_directory(o.shots)) {

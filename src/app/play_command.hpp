@@ -22,6 +22,10 @@ struct PlayOptions {
   int bench_quality = -1;        // the one quality level to measure; -1 all
   bool watch = false;            // build the scene again when its files change
   bool skip_intro = false;       // driving levels start at their count-down
+  // The autopilot drives every level through the driving controls; menus
+  // stay the person's.
+  bool autopilot = false;
+  std::filesystem::path buttons_file;  // kept listing the clickable buttons' places
 };
 
 // Reads "WxH" (each 64 to 16384); false when the text is not such a size.

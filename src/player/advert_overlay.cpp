@@ -25,10 +25,12 @@ void AdvertOverlay::advance(const AdsSdk& sdk, double seconds) {
 
 double AdvertOverlay::remaining() const { return std::max(0.0, length_ - elapsed_); }
 
-Quad AdvertOverlay::button(int width, int, float s) const {
-  const float w = (finished() ? 150 : 190) * s, h = 48 * s, m = 24 * s;
+Quad advert_button(int width, float s, bool finished) {
+  const float w = (finished ? 150 : 190) * s, h = 48 * s, m = 24 * s;
   return {width - m - w, m, width - m, m + h};
 }
+
+Quad AdvertOverlay::button(int width, int, float s) const { return advert_button(width, s, finished()); }
 
 void AdvertOverlay::draw(UiDraw& d, TextPainter& text, int width, int height, float s) const {
   if (!open()) return;

@@ -14,6 +14,11 @@
 
 namespace zd::ui {
 
+// Where the overlay's one button lies in a window of `width` drawable
+// pixels (from the top left): "skip" while the countdown runs, "close"
+// after it. A point that hits the close button hits the skip button too.
+Quad advert_button(int width, float scale, bool finished);
+
 class AdvertOverlay {
  public:
   // Follows the SDK: opens when it starts showing, closes when it stops.

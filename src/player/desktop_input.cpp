@@ -95,6 +95,14 @@ InputState DesktopInput::take_state() {
   if (std::abs(pad_vertical) > std::abs(vertical)) vertical = pad_vertical;
   const float pad_horizontal = gamepad_axis(SDL_CONTROLLER_AXIS_LEFTX);
   if (std::abs(pad_horizontal) > std::abs(horizontal)) horizontal = pad_horizontal;
+  bool handbrake = held({"Space"}) || gamepad_button(SDL_CONTROLLER_BUTTON_A) ||
+                   gamepad_button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  if (driver_)
+    if (const auto axes = driver_()) {
+      vertical = axes->vertical;
+      horizontal = axes->horizontal;
+      handbrake = axes->handbrake;
+    }
   s.axes["Vertical"] = std::clamp(vertical, -1.0f, 1.0f);
   s.axes["Horizontal"] = std::clamp(horizontal, -1.0f, 1.0f);
   const Vec2 look{gamepad_axis(SDL_CONTROLLER_AXIS_RIGHTX) * 8.0f, -gamepad_axis(SDL_CONTROLLER_AXIS_RIGHTY) * 8.0f};
@@ -103,8 +111,7 @@ InputState DesktopInput::take_state() {
   s.axes["Mouse ScrollWheel"] = wheel_;
   s.held = held_;
   s.down = down_;
-  if (held({"Space"}) || gamepad_button(SDL_CONTROLLER_BUTTON_A) || gamepad_button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER))
-    s.held.insert("Handbrake");
+  if (handbrake) s.held.insert("Handbrake");
   // The orbit camera turns while its drag button is held; a deflected
   // right stick is that drag.
   if (look.x != 0 || look.y != 0 || gamepad_button(SDL_CONTROLLER_BUTTON_RIGHTSTICK)) s.held.insert("mouse1");

@@ -5,7 +5,9 @@
 // movement as "Mouse X"/"Mouse Y" and its buttons.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/sim_input.hpp"
@@ -13,8 +15,20 @@
 
 namespace zd {
 
+// What a driver other than the person (the autopilot) sets: the same
+// three controls the driving keys set.
+struct DrivingAxes {
+  float vertical = 0;
+  float horizontal = 0;
+  bool handbrake = false;
+};
+
 class DesktopInput {
  public:
+  // Asked every frame; an answer takes the driving keys' place for that
+  // frame, nothing leaves them to the person.
+  using Driver = std::function<std::optional<DrivingAxes>()>;
+
   DesktopInput();
   ~DesktopInput();
   DesktopInput(const DesktopInput&) = delete;
@@ -28,6 +42,7 @@ class DesktopInput {
   // Forgets held keys and buttons, as when the window loses focus (their
   // releases would never arrive).
   void release_all();
+  void set_driver(Driver driver) { driver_ = std::move(driver); }
 
  private:
   void open_controllers();
@@ -41,6 +56,7 @@ class DesktopInput {
     void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
   };
   std::vector<std::unique_ptr<SDL_GameController, ControllerClose>> pads_;
+  Driver driver_;
 };
 
 // The engine's name for an SDL key: "W", "Space", "Up", "Escape", "Home".

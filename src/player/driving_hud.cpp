@@ -37,7 +37,10 @@ std::optional<HudFacts> DrivingHud::read(Engine& engine) {
 
   HudFacts f;
   f.speed_kmh = speed_;
-  f.time_left = std::max(0.0f, timer->timeLeft);
+  // A level that shows its own count of the time left keeps the top centre
+  // for it; two counts over each other read as neither.
+  const SceneObject own = timer->object();
+  if (!(own.active_in_hierarchy() && own.part<TextLabel>())) f.time_left = std::max(0.0f, timer->timeLeft);
   if (next) {
     const Vec3 local = car.rotation().inverse() * (next.position() - car.position());
     f.arrow_degrees = std::atan2(local.x, local.z) * kRadToDeg;

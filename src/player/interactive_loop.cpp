@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "engine/devices.hpp"
 #include "engine/engine.hpp"
+#include "player/button_list.hpp"
 #include "player/player.hpp"
+#include "player/png_writer.hpp"
 
 namespace zd {
 
@@ -24,6 +28,28 @@ void to_background(Player& player, Engine& engine) {
   pause_level(engine);
   engine.store().flush();
 }
+
+// The next free shot-NNN.png of the folder, so earlier pictures stay.
+std::filesystem::path next_shot(const std::filesystem::path& folder) {
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "shot-%03d.png", n);
+    std::error_code ec;
+    const auto file = folder / name;
+    if (!std::filesystem::exists(file, ec) || n >= 99999) return file;
+  }
+}
+
+void save_shot(Player& player, Engine& engine, const std::filesystem::path& folder) {
+  const auto file = next_shot(folder.empty() ? std::filesystem::path(".") : folder);
+  try {
+    write_png(file, player.capture());
+    player.interface().notice("saved " + file.string());
+  } catch (const PngError& e) {
+    engine.log().error(e.what());
+    player.interface().notice(e.what());
+  }
+}
 }  // namespace
 
 double capped_frame_seconds(double measured) {
@@ -37,6 +63,8 @@ int run_interactive(Player& player, Engine& engine, const LoopOptions& options) 
   auto last = start;
   SceneObject pressed;
   bool quit = false;
+  std::optional<ButtonListFile> buttons;
+  if (!options.buttons_file.empty()) buttons.emplace(options.buttons_file);
   while (!quit && !engine.quit_requested()) {
     const auto now = Clock::now();
     const double frame = capped_frame_seconds(std::chrono::duration<double>(now - last).count());
@@ -44,6 +72,7 @@ int run_interactive(Player& player, Engine& engine, const LoopOptions& options) 
     if (options.seconds > 0 && std::chrono::duration<double>(now - start).count() >= options.seconds) break;
 
     const Viewport viewport = player.viewport();
+    bool shot = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       // SDL turns SIGINT and SIGTERM into this event too, so they end the
@@ -52,9 +81,16 @@ int run_interactive(Player& player, Engine& engine, const LoopOptions& options) 
         quit = true;
         continue;
       }
-      if (e.type == SDL_WINDOWEVENT &&
-          (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+      // SDL's own word that the app goes to the background (a phone's home
+      // button) means the same as a window going out of sight.
+      if ((e.type == SDL_WINDOWEVENT &&
+           (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)) ||
+          e.type == SDL_APP_WILLENTERBACKGROUND) {
         to_background(player, engine);
+        continue;
+      }
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+        shot = true;
         continue;
       }
       if (player.interface().handle_event(engine, viewport, e)) continue;
@@ -81,7 +117,9 @@ int run_interactive(Player& player, Engine& engine, const LoopOptions& options) 
     engine.run_frame();
     if (options.after_frame) options.after_frame(engine);
     player.draw(engine);
+    if (shot) save_shot(player, engine, options.shots);
     player.present();
+    if (buttons) buttons->update(engine, player.viewport());
 
     if (options.limit_rate) {
       const double spent = std::chrono::duration<double>(Clock::now() - now).count();

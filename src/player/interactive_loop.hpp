@@ -2,6 +2,7 @@
 // The frame loop of a person playing: real frame times, the window's
 // events, the store flushed whenever the game may be about to end.
 #include <functional>
+#include <filesystem>
 #include <ostream>
 
 namespace zd {
@@ -18,6 +19,11 @@ struct LoopOptions {
   // After each frame, before it is drawn: the command's own additions
   // (a scene reloaded from disk, an intro skipped).
   std::function<void(Engine&)> after_frame;
+  // F12 saves the window's picture here as shot-NNN.png (empty: the
+  // current folder).
+  std::filesystem::path shots;
+  // Kept up to date with the clickable buttons' places (empty: none).
+  std::filesystem::path buttons_file;
 };
 
 // Runs until the window closes, the game quits, or SIGINT/SIGTERM arrives;

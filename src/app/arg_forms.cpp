@@ -181,7 +181,8 @@ ArgForm parse_object(const std::string& s) {
     if (key.size() < 2 || key.front() != '"' || key.back() != '"') unreadable(s, "a member name is quoted");
     key = key.substr(1, key.size() - 2);
     // A member named without its form takes any value.
-    f.members.emplace_back(key, kv.size() == 2 ? parse_choices(kv[1]) : make(K::Any, key));
+    f.member_names.push_back(key);
+    f.member_forms.push_back(kv.size() == 2 ? parse_choices(kv[1]) : make(K::Any, key));
   }
   return f;
 }
@@ -284,13 +285,12 @@ void check_arg_form(const ArgForm& f, const Arg& a, Found& found) {
       a.each_item([](const Arg& x) { x.number(); });
       return;
     case K::Object: {
-      std::vector<std::string> allowed;
-      for (const auto& [name, form] : f.members) allowed.push_back(name);
-      a.object(allowed);
+      a.object(f.member_names);
       std::vector<size_t> targets;
       std::vector<std::string> types;
-      for (const auto& [name, form] : f.members)
-        if (auto m = a.get(name)) {
+      for (size_t i = 0; i < f.member_names.size(); ++i)
+        if (auto m = a.get(f.member_names[i])) {
+          const ArgForm& form = f.member_forms[i];
           if (form.role == ArgForm::Role::Selector) targets.push_back(found.size());
           check_arg_form(form, *m, found);
           if (form.role == ArgForm::Role::ComponentType) types.push_back(m->raw().get<std::string>());

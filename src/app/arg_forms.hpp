@@ -23,7 +23,10 @@ struct ArgForm {
   std::string literal;             // Literal: the one text allowed
   std::optional<int64_t> min, max;  // Integer: its range, when the form gives one
   size_t count = 0;                // Tuple: how many numbers
-  std::vector<std::pair<std::string, ArgForm>> members;  // Object
+  // Object: its members' names and, at the same places, their forms (a
+  // pair would need the form complete here).
+  std::vector<std::string> member_names;
+  std::vector<ArgForm> member_forms;
   std::vector<ArgForm> items;      // List, Map: one, the item or value; OneOf: the choices
   std::string text;                // the form as written, for messages
 };

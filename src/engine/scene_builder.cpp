@@ -340,9 +340,11 @@ SceneObject SceneBuilder::build_object(const Json& def, SceneObject parent, Scop
   }
   r.active_in_hierarchy = r.active_self && (!p || p->active_in_hierarchy);
 
-  if (const auto button = def.find("button"); button != def.end() && r.parts.has<Button>())
-    if (const auto on_click = button->find("onClick"); on_click != button->end() && on_click->is_array())
-      build.buttons.push_back({o, &*on_click, &id, &scope});
+  // Only objects with a button pay for looking up its bindings.
+  if (r.parts.has<Button>())
+    if (const auto button = def.find("button"); button != def.end())
+      if (const auto on_click = button->find("onClick"); on_click != button->end() && on_click->is_array())
+        build.buttons.push_back({o, &*on_click, &id, &scope});
 
   if (components) {
     if (!components->is_array()) {

@@ -144,7 +144,10 @@ void World::set_active(const SceneObject& o, bool active) {
 }
 
 void World::commit_staged(const std::vector<SceneObject>& roots_in_order) {
+  // Most scenes are wide and shallow: one allocation instead of a dozen
+  // regrowths while the old scene's memory is still being handed back.
   std::vector<uint32_t> subtree;
+  subtree.reserve(roots_in_order.size());
   for (const SceneObject& root : roots_in_order)
     if (record(root)) objects_.collect_subtree(root.index(), subtree);
   for (uint32_t i : subtree) {

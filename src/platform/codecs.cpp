@@ -12,12 +12,14 @@ std::string describe_json(const Json& j) {
   return s;
 }
 
-std::vector<float> decode_floats(const Json& j, size_t n, const char* what) {
+DecodedFloats decode_floats(const Json& j, size_t n, const char* what) {
+  DecodedFloats out{};
+  if (n > out.size()) throw std::logic_error(std::string("decode_floats: too many numbers asked for ") + what);
   if (!j.is_array() || j.size() != n) throw DataError(std::string("expected ") + what + ", got " + describe_json(j));
-  std::vector<float> out;
+  size_t i = 0;
   for (const auto& e : j) {
     if (!e.is_number()) throw DataError(std::string("expected ") + what + ", got " + describe_json(j));
-    out.push_back(e.get<float>());
+    out[i++] = e.get<float>();
   }
   return out;
 }

@@ -2,6 +2,7 @@
 // Field values and their scene-data form: a Codec per type decodes JSON into
 // the value with a precise error and encodes it back for comparisons and the
 // world's hash.
+#include <array>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -128,7 +129,11 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static Json encode(const E& v, Resolver&) { return static_cast<int32_t>(v); }
 };
 
-std::vector<float> decode_floats(const Json& j, size_t n, const char* what);
+// Up to five numbers (a gradient key is the longest list read), without a
+// heap allocation: every object's position and every part's vectors pass
+// through here on a scene load.
+using DecodedFloats = std::array<float, 5>;
+DecodedFloats decode_floats(const Json& j, size_t n, const char* what);
 
 template <>
 struct Codec<Color> {

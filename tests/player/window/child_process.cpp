@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -89,6 +91,24 @@ std::string find_player_window(ChildProcess& child, double seconds) {
     if (auto found = run_program({"xdotool", "search", "--name", "^Zolmandrive$"})) {
       const std::string id = first_word(*found);
       if (!id.empty()) return id;
+    }
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  return {};
+}
+
+ButtonPlace wait_for_button(ChildProcess& player, const std::filesystem::path& list, const std::string& id,
+                            double seconds) {
+  using namespace std::chrono;
+  const auto until = steady_clock::now() + duration<double>(seconds);
+  while (player.running() && steady_clock::now() < until) {
+    std::ifstream in(list);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string name, state;
+      ButtonPlace p;
+      if (words >> name >> p.x >> p.y >> state && name == id && state == "ready") return p;
     }
     std::this_thread::sleep_for(milliseconds(50));
   }

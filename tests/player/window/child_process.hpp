@@ -4,6 +4,7 @@
 // focus events for it.
 #include <sys/types.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,5 +43,21 @@ class ChildProcess {
 // The window named exactly "Zolmandrive", waited for up to `seconds` while
 // `child` runs; empty when it never showed.
 std::string find_player_window(ChildProcess& child, double seconds);
+
+// How long a test waits for the player to show something: a sanitizer
+// build under a software renderer, beside other tests on two cores, can
+// take tens of seconds to open its window and load a scene.
+inline constexpr double kPlayerPatience = 120;
+
+// A button's window place, as the player's --buttons-file lists it.
+struct ButtonPlace {
+  int x = -1, y = -1;
+  bool found() const { return x >= 0; }
+};
+
+// The button's place once the list shows it clickable, waited for up to
+// `seconds` while `player` runs; not found otherwise.
+ButtonPlace wait_for_button(ChildProcess& player, const std::filesystem::path& list, const std::string& id,
+                            double seconds);
 
 }  // namespace zd::testing

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ChildProcess;
 using testing::first_word;
+using testing::kPlayerPatience;
 using testing::run_program;
+using testing::wait_for_button;
 
 // A reader beside the running game, as the next start of the game would
 // read the file: what was flushed is there, what waits in memory is not.
@@ -47,22 +49,27 @@ TEST(Focus, LosingTheWindowsFocusWritesTheStoreOut) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path store = dir / "store.db";
-  ChildProcess player({"play", "--store", store.string(), "--scene", "garage", "--size", "640x360"});
+  const fs::path list = dir / "buttons.txt";
+  ChildProcess player(
+      {"play", "--store", store.string(), "--scene", "garage", "--size", "640x360", "--buttons-file", list.string()});
   ASSERT_TRUE(player.started());
-  const std::string window = testing::find_player_window(player, 20);
+  const std::string window = testing::find_player_window(player, kPlayerPatience);
   ASSERT_FALSE(window.empty()) << "the player's window never appeared (running: " << player.running() << ")";
   const auto root = run_program({"xdotool", "search", "--maxdepth", "0", "--name", ""});
   ASSERT_TRUE(root && !first_word(*root).empty()) << "no root window to give the focus to";
   ASSERT_TRUE(run_program({"xdotool", "windowfocus", "--sync", window}));
   // The garage marks the first car as the player's the moment it opens,
-  // and leaves the write to a later flush.
-  std::this_thread::sleep_for(2s);
+  // and leaves the write to a later flush; its welcome panel shows it is up.
+  ASSERT_TRUE(wait_for_button(player, list, "welcome-close", kPlayerPatience).found())
+      << "the garage never came up (running: " << player.running() << ")";
+  std::this_thread::sleep_for(1s);
   ASSERT_TRUE(fs::exists(store));
   EXPECT_FALSE(stored_int(store, "Car0")) << "the store was already written before the focus went";
 
   ASSERT_TRUE(run_program({"xdotool", "windowfocus", first_word(*root)}));
   std::optional<long long> car0;
-  for (int i = 0; i < 100 && !car0; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPlayerPatience);
+  while (!car0 && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(50ms);
     car0 = stored_int(store, "Car0");
   }

@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "player/window/child_process.hpp"
@@ -19,29 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ChildProcess;
+using testing::kPlayerPatience;
 using testing::run_program;
-
-struct Place {
-  int x = -1, y = -1;
-  bool found() const { return x >= 0; }
-};
-
-// The button's window place once the list shows it clickable.
-Place wait_for_button(ChildProcess& player, const fs::path& list, const std::string& id, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (player.running() && std::chrono::steady_clock::now() < until) {
-    std::ifstream in(list);
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream words(line);
-      std::string name, state;
-      Place p;
-      if (words >> name >> p.x >> p.y >> state && name == id && state == "ready") return p;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return {};
-}
+using testing::wait_for_button;
 
 // Window places are the window's own, and the window may sit anywhere on
 // the virtual screen, so the pointer moves relative to it.
@@ -60,16 +38,16 @@ TEST(RealInput, ClickingPlayInTheMainMenuOpensTheGarage) {
   ChildProcess player({"play", "--store", (dir / "store.db").string(), "--size", "1280x720", "--buttons-file",
                        list.string()});
   ASSERT_TRUE(player.started());
-  const std::string window = testing::find_player_window(player, 20);
+  const std::string window = testing::find_player_window(player, kPlayerPatience);
   ASSERT_FALSE(window.empty()) << "the player's window never appeared";
-  const Place play = wait_for_button(player, list, "play-button", 20);
+  const auto play = wait_for_button(player, list, "play-button", kPlayerPatience);
   ASSERT_TRUE(play.found()) << "the main menu's Play button never became clickable";
   // A click beside the button does nothing: the game stays in the menu.
   ASSERT_TRUE(click_at(window, play.x + 300, play.y));
   EXPECT_FALSE(wait_for_button(player, list, "welcome-close", 1.5).found());
   ASSERT_TRUE(click_at(window, play.x, play.y));
   // The garage greets a new player with its welcome panel.
-  EXPECT_TRUE(wait_for_button(player, list, "welcome-close", 20).found()) << "the click on Play did not reach the garage";
+  EXPECT_TRUE(wait_for_button(player, list, "welcome-close", kPlayerPatience).found()) << "the click on Play did not reach the garage";
   EXPECT_EQ(player.end_with(SIGTERM), 0);
   fs::remove_all(dir);
 }

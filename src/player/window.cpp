@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace zd {
 
 namespace {
@@ -11,6 +14,17 @@ std::string sdl_failure(const std::string& what) { return what + ": " + SDL_GetE
 Window::Window(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
     throw WindowError(sdl_failure("cannot start SDL video"));
+  // Without a display SDL falls back to drawing off screen, and the game
+  // would run on with nothing to see or click; only a driver asked for by
+  // name may do that.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver ? driver : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    throw WindowError("no display to open a window on (SDL found only its \"" + std::string(name) +
+                      "\" driver; is DISPLAY or WAYLAND_DISPLAY set?)");
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

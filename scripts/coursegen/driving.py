@@ -381,24 +381,23 @@ class DrivingCourse:
             dusk["light"] = {"type": "directional", "color": [1, 0.6, 0.4], "intensity": 0.7}
         return [day, dusk]
 
-    def crash_camera(self):
+    def _crash_site(self):
+        """Where a crash is shown: the river when the course has one, else halfway."""
         river = self.d.get("river")
         if river:
             x, z, _, _, _ = self._river_geometry(river)
-        else:
-            p = self.line.pose_at(self.line.length / 2)
-            x, z = p.x, p.z
+            return x, z
+        p = self.line.pose_at(self.line.length / 2)
+        return p.x, p.z
+
+    def crash_camera(self):
+        x, z = self._crash_site()
         return {"id": "crash-camera", "name": "crash-camera", "active": False,
                 "position": vec(x - 14, 12, z - 14), "rotation": [30, 45, 0],
                 "camera": {"main": True, "fov": 60}}
 
     def crash_smoke(self):
-        river = self.d.get("river")
-        if river:
-            x, z, _, _, _ = self._river_geometry(river)
-        else:
-            p = self.line.pose_at(self.line.length / 2)
-            x, z = p.x, p.z
+        x, z = self._crash_site()
         return {"id": "crash-smoke", "name": "crash-smoke", "active": False, "position": vec(x, 1, z),
                 "scale": [4, 4, 4], "renderer": {"mesh": "sphere", "materials": ["smoke"]}}
 

@@ -2,45 +2,26 @@
 // to drawing off screen would leave a game running that nobody can see.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
+#include "support/environment_guard.hpp"
 #include "support/scratch.hpp"
 
 namespace zd {
 namespace {
 
-// Sets or removes an environment variable for one scope.
-class EnvFor {
- public:
-  EnvFor(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~EnvFor() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-  EnvFor(const EnvFor&) = delete;
-  EnvFor& operator=(const EnvFor&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(PlayWithoutDisplay, IsAnErrorThatNamesTheMissingDisplay) {
   testing::Scratch dir;
+  const testing::EnvironmentGuard guard(
+      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "ASAN_OPTIONS"});
   // A display number nothing serves, and no other way to reach a screen.
-  const EnvFor display("DISPLAY", ":4242");
-  const EnvFor wayland("WAYLAND_DISPLAY", nullptr);
-  const EnvFor driver("SDL_VIDEODRIVER", nullptr);
-  const EnvFor audio("SDL_AUDIODRIVER", "dummy");
+  testing::EnvironmentGuard::set("DISPLAY", ":4242");
+  testing::EnvironmentGuard::set("WAYLAND_DISPLAY", std::nullopt);
+  testing::EnvironmentGuard::set("SDL_VIDEODRIVER", std::nullopt);
+  testing::EnvironmentGuard::set("SDL_AUDIODRIVER", "dummy");
   // SDL's probing of the display libraries leaves allocations behind that
   // the sanitizer build's leak check would report as the game's own.
-  const EnvFor leaks("ASAN_OPTIONS", "detect_leaks=0");
+  testing::EnvironmentGuard::set("ASAN_OPTIONS", "detect_leaks=0");
   const testing::Ran ran = testing::run_binary({"play", "--store", (dir / "store.db").string()});
   EXPECT_EQ(ran.exit_code, 2) << ran.output;
   EXPECT_NE(ran.output.find("no display to open a window on"), std::string::npos) << ran.output;

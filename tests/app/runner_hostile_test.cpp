@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/runner_fixture.hpp"
+#include "support/environment_guard.hpp"
 
 namespace zd {
 namespace {
@@ -81,23 +82,6 @@ TEST_F(RunnerHostileTest, PatternsCannotExhaustTheStack) {
   EXPECT_EQ(run({long_line}), 0) << out.str().substr(0, 400);
 }
 
-// Points the temporary folder at one of the test's own, so the count of
-// scenario folders left behind is this test's alone.
-class ScopedTmpdir {
- public:
-  explicit ScopedTmpdir(const std::filesystem::path& dir) {
-    if (const char* old = std::getenv("TMPDIR")) old_ = old;
-    setenv("TMPDIR", dir.c_str(), 1);
-  }
-  ~ScopedTmpdir() {
-    if (old_) setenv("TMPDIR", old_->c_str(), 1);
-    else unsetenv("TMPDIR");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
 TEST_F(RunnerHostileTest, NoScenarioFolderIsLeftOnAnyWayOut) {
   const auto tmp = game.dir() / "tmp";
   std::filesystem::create_directories(tmp);
@@ -108,7 +92,9 @@ TEST_F(RunnerHostileTest, NoScenarioFolderIsLeftOnAnyWayOut) {
       write("bad-step", {{"steps", {{{"load", "main"}}, {{"frames", "many"}}}}}),
   };
   {
-    ScopedTmpdir scoped(tmp);
+    // The temporary folder is the test's own, so what is left there is this run's alone.
+    const testing::EnvironmentGuard scoped({"TMPDIR"});
+    testing::EnvironmentGuard::set("TMPDIR", tmp.string());
     EXPECT_EQ(run(files), 2) << out.str();
   }
   EXPECT_NE(out.str().find("store.k: expected an integer or a text"), std::string::npos) << out.str();
@@ -129,7 +115,9 @@ TEST_F(RunnerHostileTest, AnInterruptionStopsTheRunAndCleansUp) {
   };
   std::ostringstream o, e;
   {
-    ScopedTmpdir scoped(tmp);
+    // The temporary folder is the test's own, so what is left there is this run's alone.
+    const testing::EnvironmentGuard scoped({"TMPDIR"});
+    testing::EnvironmentGuard::set("TMPDIR", tmp.string());
     EXPECT_EQ(run_scenarios_command({f}, ScenarioCommand{}, options, types, o, e), 130);
   }
   EXPECT_EQ(frames, 3);

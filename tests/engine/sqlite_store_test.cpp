@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "support/environment_guard.hpp"
+
 namespace zd {
 namespace {
 
@@ -847,30 +849,6 @@ TEST(SqliteStoreFlushFailure, AFileLockedAtFlushTimeIsWrittenByALaterFlush) {
 
 // ---------------------------------------------------------------------------
 
-// Sets or clears environment variables for one test and puts them back.
-class EnvironmentGuard {
- public:
-  explicit EnvironmentGuard(std::vector<std::string> names) : names_(std::move(names)) {
-    for (const std::string& name : names_) {
-      const char* value = std::getenv(name.c_str());
-      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  ~EnvironmentGuard() {
-    for (size_t i = 0; i < names_.size(); ++i) set(names_[i], saved_[i]);
-  }
-  static void set(const std::string& name, const std::optional<std::string>& value) {
-    if (value)
-      setenv(name.c_str(), value->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-
- private:
-  std::vector<std::string> names_;
-  std::vector<std::optional<std::string>> saved_;
-};
-
 TEST(SqliteStorePath, DefaultPathFollowsTheEnvironment) {
   struct Case {
     const char* name;
@@ -886,12 +864,12 @@ TEST(SqliteStorePath, DefaultPathFollowsTheEnvironment) {
       {"empty data home is unset", std::nullopt, "", "/home/p", "/home/p/.local/share/zolmandrive/settings.db"},
       {"home", std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/zolmandrive/settings.db"},
   };
-  const EnvironmentGuard guard({"ZOLMANDRIVE_STORE", "XDG_DATA_HOME", "HOME"});
+  const testing::EnvironmentGuard guard({"ZOLMANDRIVE_STORE", "XDG_DATA_HOME", "HOME"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EnvironmentGuard::set("ZOLMANDRIVE_STORE", c.store);
-    EnvironmentGuard::set("XDG_DATA_HOME", c.data_home);
-    EnvironmentGuard::set("HOME", c.home);
+    testing::EnvironmentGuard::set("ZOLMANDRIVE_STORE", c.store);
+    testing::EnvironmentGuard::set("XDG_DATA_HOME", c.data_home);
+    testing::EnvironmentGuard::set("HOME", c.home);
     EXPECT_EQ(SqliteStore::default_path(), c.expected);
   }
 }

@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "player/window/child_process.hpp"
+#include "support/scratch.hpp"
 
 namespace zd {
 namespace {
@@ -45,9 +45,8 @@ std::optional<long long> stored_int(const fs::path& file, const char* key) {
 
 TEST(Focus, LosingTheWindowsFocusWritesTheStoreOut) {
   ASSERT_TRUE(run_program({"xdotool", "version"})) << "xdotool is missing (scripts/setup installs it)";
-  const fs::path dir = fs::temp_directory_path() / ("zd-focus-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing::Scratch scratch;
+  const fs::path& dir = scratch.path();
   const fs::path store = dir / "store.db";
   const fs::path list = dir / "buttons.txt";
   ChildProcess player(
@@ -75,7 +74,6 @@ TEST(Focus, LosingTheWindowsFocusWritesTheStoreOut) {
   }
   EXPECT_EQ(car0, 3) << "the store was not written when the window lost its focus";
   EXPECT_EQ(player.end_with(SIGTERM), 0);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "player/window/child_process.hpp"
+#include "support/scratch.hpp"
 
 namespace zd {
 namespace {
@@ -31,9 +31,8 @@ bool click_at(const std::string& window, int x, int y) {
 
 TEST(RealInput, ClickingPlayInTheMainMenuOpensTheGarage) {
   ASSERT_TRUE(run_program({"xdotool", "version"})) << "xdotool is missing (scripts/setup installs it)";
-  const fs::path dir = fs::temp_directory_path() / ("zd-real-input-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing::Scratch scratch;
+  const fs::path& dir = scratch.path();
   const fs::path list = dir / "buttons.txt";
   ChildProcess player({"play", "--store", (dir / "store.db").string(), "--size", "1280x720", "--buttons-file",
                        list.string()});
@@ -49,7 +48,6 @@ TEST(RealInput, ClickingPlayInTheMainMenuOpensTheGarage) {
   // The garage greets a new player with its welcome panel.
   EXPECT_TRUE(wait_for_button(player, list, "welcome-close", kPlayerPatience).found()) << "the click on Play did not reach the garage";
   EXPECT_EQ(player.end_with(SIGTERM), 0);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,12 +1,29 @@
 #include "player/player.hpp"
 
+#include <epoxy/gl.h>
+#include <malloc.h>
+
 #include "engine/devices.hpp"
 #include "engine/engine.hpp"
 #include "flow/menugame.hpp"
 
 namespace zd {
 
-Player::Player(const WindowOptions& options) : window_(options), interface_(make_interface_pass()) {}
+namespace {
+// A software rasteriser gathers each frame's triangles in fresh blocks and
+// frees them when the frame is shown; with the C library's default the
+// freed top of the heap goes back to the system every frame and comes back
+// as page faults in the next one (about 40 a frame). The player keeps what
+// it freed, up to a bound.
+bool keep_freed_memory() {
+  constexpr int kKeep = 64 << 20;
+  return mallopt(M_TRIM_THRESHOLD, kKeep) == 1;
+}
+}  // namespace
+
+Player::Player(const WindowOptions& options) : window_(options), interface_(make_interface_pass()) {
+  keep_freed_memory();
+}
 
 Player::~Player() = default;
 
@@ -14,6 +31,10 @@ void Player::draw(Engine& engine) {
   const Viewport v = viewport();
   engine.devices().input.set_screen(v.width, v.height);
   renderer_.draw(engine, v, interface_.get());
+  // Hands the 3D picture to the rasteriser now: a software one fills it on
+  // its own threads while this one builds the interface, instead of
+  // starting on everything at the swap.
+  glFlush();
   // Under the game's own interface, so its menus cover the HUD.
   if (const auto facts = hud_.read(engine)) hud_.draw(painter_, v, *facts);
   interface_->draw(engine, v);

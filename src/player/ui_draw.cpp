@@ -210,6 +210,10 @@ void UiDraw::push_part(const Quad& whole, const Quad& part, Color c, float radiu
 
 void UiDraw::panel(const Quad& q, Color c, float radius, float soft, bool covered) {
   if (c.a <= 0) return;
+  if (pixel_space_ && radius <= 0 && soft <= 0) {
+    flat(q, c);
+    return;
+  }
   // The shadow's blur reaches past the quad, so the quad grows by it.
   const Quad g = soft > 0 ? Quad{q.x0 - soft, q.y0 - soft, q.x1 + soft, q.y1 + soft} : q;
   const float r = radius + soft;
@@ -231,6 +235,32 @@ void UiDraw::panel(const Quad& q, Color c, float radius, float soft, bool covere
                           {g.x0, inside.y0, inside.x0, inside.y1},
                           {inside.x1, inside.y0, g.x1, inside.y1}};
   for (const Quad& piece : pieces) push_part(g, piece, c, r, soft);
+}
+
+void UiDraw::flat(const Quad& q, Color c) {
+  // Square corners on the window's pixels have no edge worth smoothing:
+  // snapped to whole pixels the panel is one flat quad.
+  const Quad snapped{std::round(q.x0), std::round(q.y0), std::round(q.x1), std::round(q.y1)};
+  if (snapped.x1 <= snapped.x0 || snapped.y1 <= snapped.y0) return;
+  // A flat panel laid exactly over the one before it (stacked flashes, a
+  // backdrop over a backdrop) takes on the colour the two blend to, so its
+  // pixels are read and written once instead of twice: over a background
+  // D, c2 over (c1 over D) is c over D with a = 1 - (1 - a1)(1 - a2) and
+  // c = (c2 a2 + c1 a1 (1 - a2)) / a, for colour and for alpha alike.
+  if (vertices_.size() >= 6) {
+    Vertex* last = &vertices_[vertices_.size() - 6];
+    const int mode = static_cast<int>(last->mode + 0.5f);
+    if ((mode == kFlat || mode == kOpaque) && last[0].x == snapped.x0 && last[0].y == snapped.y0 &&
+        last[2].x == snapped.x1 && last[2].y == snapped.y1) {
+      const float a1 = last->a, a2 = std::min(c.a, 1.0f), a = 1 - (1 - a1) * (1 - a2);
+      const auto blend = [&](float c1, float c2) { return (c2 * a2 + c1 * a1 * (1 - a2)) / a; };
+      const Color merged{blend(last->r, c.r), blend(last->g, c.g), blend(last->b, c.b), a >= 0.999f ? 1.0f : a};
+      vertices_.resize(vertices_.size() - 6);
+      push(snapped, merged, merged.a >= 1 ? kOpaque : kFlat, 0, 0, 0, 0, 0, 0);
+      return;
+    }
+  }
+  push(snapped, c, c.a >= 1 ? kOpaque : kFlat, 0, 0, 0, 0, 0, 0);
 }
 
 void UiDraw::glyph(const Quad& q, const text::AtlasGlyph& g, Color c) {

@@ -57,6 +57,7 @@ class UiDraw {
   };
   void push(const Quad& q, Color c, float mode, float radius, float soft, float u0, float v0, float u1,
             float v1);
+  void flat(const Quad& q, Color c);
   // A piece of a rounded panel: its corner and edge are those of `whole`.
   void push_part(const Quad& whole, const Quad& part, Color c, float radius, float soft);
 

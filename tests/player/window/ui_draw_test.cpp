@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "player/ui_draw.hpp"
 #include "player/window/gl_fixture.hpp"
@@ -93,6 +94,49 @@ TEST(UiDrawCut, ACoveredShadowLeavesOutOnlyWhatItsPanelHides) {
   EXPECT_LE(worst_difference(full, covered), 2.5f / 255);
   // The shadow still shows below the button.
   EXPECT_LT(covered.c[static_cast<size_t>(button.y1 + 3) * kSize + 80].r, kBackdrop.r - 0.03f);
+}
+
+// Flat panels laid exactly over each other are drawn as one; the picture
+// must be the one that drawing them one after another gives.
+TEST(UiDrawCut, StackedFlatPanelsBlendAsIfDrawnInTurn) {
+  testing::OffscreenGl gl(kSize, kSize);
+  ASSERT_TRUE(gl.ok()) << gl.error();
+  UiDraw d;
+  text::GlyphAtlas atlas(64);
+  struct Layer {
+    Quad q;
+    Color c;
+  };
+  struct StackCase {
+    const char* name;
+    std::vector<Layer> layers;
+  };
+  const Quad whole{0, 0, kSize, kSize};
+  const StackCase cases[] = {
+      {"two flashes", {{whole, {1, 1, 1, 0.35f}}, {whole, {1, 1, 1, 0.35f}}}},
+      {"dark over light", {{whole, {1, 0.9f, 0.2f, 0.5f}}, {whole, {0, 0, 0.1f, 0.6f}}}},
+      {"see-through over opaque", {{{20, 20, 140, 140}, {0.1f, 0.7f, 0.3f, 1}}, {{20, 20, 140, 140}, {1, 0, 0, 0.25f}}}},
+      {"three, then another place",
+       {{whole, {0.2f, 0.2f, 0.9f, 0.3f}},
+        {whole, {0.9f, 0.2f, 0.2f, 0.3f}},
+        {whole, {0.2f, 0.9f, 0.2f, 0.3f}},
+        {{40, 40, 120, 120}, {1, 1, 1, 0.5f}}}},
+  };
+  for (const auto& k : cases) {
+    const Pixels together = draw(gl, d, atlas, true, [&](UiDraw& u) {
+      for (const Layer& l : k.layers) u.panel(l.q, l.c, 0);
+    });
+    // Emptying the batch after each layer keeps it from joining the next.
+    const Pixels in_turn = draw(gl, d, atlas, true, [&](UiDraw& u) {
+      for (const Layer& l : k.layers) {
+        u.panel(l.q, l.c, 0);
+        u.flush(UiDraw::pixels(kSize, kSize), atlas);
+      }
+    });
+    EXPECT_LE(worst_difference(together, in_turn), 2.5f / 255) << k.name;
+    EXPECT_FALSE(testing::near(together.c[static_cast<size_t>(kSize / 2) * kSize + kSize / 2], kBackdrop, 0.05f))
+        << k.name;
+  }
 }
 
 }  // namespace

@@ -193,9 +193,25 @@ void UiDraw::push(const Quad& q, Color c, float mode, float radius, float soft, 
   const auto v = [&](float x, float y, float u, float vv, float lx, float ly) {
     return Vertex{x, y, u, vv, c.r, c.g, c.b, c.a, lx, ly, ahx, ahy, radius, soft, mode};
   };
-  const Vertex a = v(q.x0, q.y0, u0, v0, -ahx, -ahy), b = v(q.x1, q.y0, u1, v0, ahx, -ahy),
-               cc = v(q.x1, q.y1, u1, v1, ahx, ahy), d = v(q.x0, q.y1, u0, v1, -ahx, ahy);
+  Vertex a = v(q.x0, q.y0, u0, v0, -ahx, -ahy), b = v(q.x1, q.y0, u1, v0, ahx, -ahy),
+         cc = v(q.x1, q.y1, u1, v1, ahx, ahy), d = v(q.x0, q.y1, u0, v1, -ahx, ahy);
+  if (turned_) {
+    for (Vertex* p : {&a, &b, &cc, &d}) {
+      const float dx = p->x - turn_cx_, dy = p->y - turn_cy_;
+      p->x = turn_cx_ + dx * turn_cos_ + dy * turn_sin_;
+      p->y = turn_cy_ - dx * turn_sin_ + dy * turn_cos_;
+    }
+  }
   vertices_.insert(vertices_.end(), {a, b, cc, a, cc, d});
+}
+
+void UiDraw::turn(float degrees, float cx, float cy) {
+  turned_ = degrees != 0;
+  const float r = degrees * 3.14159265358979f / 180;
+  turn_cos_ = std::cos(r);
+  turn_sin_ = std::sin(r);
+  turn_cx_ = cx;
+  turn_cy_ = cy;
 }
 
 void UiDraw::push_part(const Quad& whole, const Quad& part, Color c, float radius, float soft) {
@@ -210,6 +226,13 @@ void UiDraw::push_part(const Quad& whole, const Quad& part, Color c, float radiu
 
 void UiDraw::panel(const Quad& q, Color c, float radius, float soft, bool covered) {
   if (c.a <= 0) return;
+  // Turned, the flat quad and the rim pieces lose the pixel grid and the
+  // axes they rely on; one whole quad keeps its edges smooth.
+  if (turned_) {
+    const Quad g = soft > 0 ? Quad{q.x0 - soft, q.y0 - soft, q.x1 + soft, q.y1 + soft} : q;
+    push(g, c, kPanel, radius + soft, soft, 0, 0, 0, 0);
+    return;
+  }
   if (pixel_space_ && radius <= 0 && soft <= 0) {
     flat(q, c);
     return;
@@ -268,7 +291,7 @@ void UiDraw::glyph(const Quad& q, const text::AtlasGlyph& g, Color c) {
   // shadow nudged by part of a pixel still needs the filter.
   const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
   const auto own_size = [](float span, int texels) { return std::abs(span - static_cast<float>(texels)) < 1e-3f; };
-  const bool exact = pixel_space_ && whole(q.x0) && whole(q.y0) && own_size(q.x1 - q.x0, g.w) &&
+  const bool exact = pixel_space_ && !turned_ && whole(q.x0) && whole(q.y0) && own_size(q.x1 - q.x0, g.w) &&
                      own_size(q.y1 - q.y0, g.h);
   push(q, c, exact ? kExactGlyph : kGlyph, 0, 0, static_cast<float>(g.x), static_cast<float>(g.y),
        static_cast<float>(g.x + g.w), static_cast<float>(g.y + g.h));

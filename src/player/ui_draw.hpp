@@ -39,6 +39,11 @@ class UiDraw {
   // Whether the batch's units are the window's pixels (the screen) or not
   // (a world rectangle): whole pixels allow cheaper glyphs and panels.
   void pixel_space(bool on) { pixel_space_ = on; }
+  // Until the next call, what is drawn turns by `degrees` about `centre`,
+  // counter-clockwise as seen (the batch's y runs down); 0 turns nothing.
+  // Only corners move: a quad's own coordinates stay, so its rounded
+  // corners and edges are drawn as they would be upright.
+  void turn(float degrees, float cx, float cy);
 
   // Draws everything gathered since the last call with `matrix` (column
   // major) mapping the batch's coordinates to clip space, then empties it.
@@ -71,6 +76,8 @@ class UiDraw {
   GLuint vao_ = 0, vbo_ = 0, texture_ = 0;
   GLint atlas_at_ = -1, atlas_size_at_ = -1, exact_atlas_at_ = -1;
   bool pixel_space_ = true;
+  bool turned_ = false;
+  float turn_cos_ = 1, turn_sin_ = 0, turn_cx_ = 0, turn_cy_ = 0;
   uint64_t uploaded_ = UINT64_MAX;
   int atlas_size_ = 0;
   std::vector<Vertex> vertices_;

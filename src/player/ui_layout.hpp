@@ -30,6 +30,13 @@ struct UiItem {
   SceneObject world_root;
   // Nesting depth below the root rectangle, for drawing children over parents.
   int depth = 0;
+  // Counter-clockwise turn in degrees (y up) about the box's centre: `box`
+  // is the rectangle before it turns, centred where the turned one lies.
+  // Accumulated down the hierarchy as a transform does; a world root's own
+  // turn is left to the 3D pass, so only turns below it count there.
+  float angle = 0;
+  // Whether `p` (y up) lies inside the turned rectangle.
+  bool contains(Vec2 p) const;
 };
 
 // Every object active in the hierarchy with a rectangle, in draw order:

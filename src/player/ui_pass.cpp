@@ -168,7 +168,14 @@ void UiPass::draw(Engine& engine, int width, int height) {
     if (item.world_root) continue;
     const Vec2 tl = vp.to_window({item.box.x0, item.box.y1});
     const Vec2 br = vp.to_window({item.box.x1, item.box.y0});
-    draw_item(item, {tl.x, tl.y, br.x, br.y}, vp.scale, false);
+    const Quad q{tl.x, tl.y, br.x, br.y};
+    if (item.angle == 0) {
+      draw_item(item, q, vp.scale, false);
+      continue;
+    }
+    draw_.turn(item.angle, (q.x0 + q.x1) * 0.5f, (q.y0 + q.y1) * 0.5f);
+    draw_item(item, q, vp.scale, false);
+    draw_.turn(0, 0, 0);
   }
   advert_.draw(draw_, text_, width, height, vp.scale);
   notices_.draw(draw_, text_, width, height, vp.scale);
@@ -199,9 +206,11 @@ void UiPass::draw_world(Engine& engine, const std::array<float, 16>& view_projec
       matrix = mul(view_projection, mul(model, unit));
     }
     const Box& b = item.box;
-    draw_item(item, {b.x0 * kWorldPixels, -b.y1 * kWorldPixels, b.x1 * kWorldPixels, -b.y0 * kWorldPixels}, s,
-              true);
+    const Quad q{b.x0 * kWorldPixels, -b.y1 * kWorldPixels, b.x1 * kWorldPixels, -b.y0 * kWorldPixels};
+    draw_.turn(item.angle, (q.x0 + q.x1) * 0.5f, (q.y0 + q.y1) * 0.5f);
+    draw_item(item, q, s, true);
   }
+  draw_.turn(0, 0, 0);
   draw_.flush(matrix, text_.atlas());
   draw_.pixel_space(true);
   glDepthMask(GL_TRUE);

@@ -153,6 +153,40 @@ TEST_F(Window, LevelOneSkyAboveAndRoadBelow) {
   EXPECT_GE(road, seen * 3 / 4);
 }
 
+TEST_F(Window, LuckyWheelSegmentsTurnWithTheWheel) {
+  ASSERT_EQ(play("wheel-spin"), 0) << report_;
+  const Picture still = shot("wheel-still"), stopped = shot("wheel-stopped");
+  // The wheel: a red 460 square centred at window (390, 380); its segments
+  // 165 from the centre, one every 45 degrees clockwise from the top. The
+  // spin stops at 135 degrees counter-clockwise, so blue segment 1 moves
+  // from upper right to the left, where yellow segment 6 stood.
+  auto yellow = [](Rgb c) { return c.r > 0.85f && c.g > 0.65f && c.g < 0.85f && c.b < 0.25f; };
+  auto blue = [](Rgb c) { return c.b > 0.85f && c.r < 0.45f && c.g > 0.65f; };
+  auto red = [](Rgb c) { return c.r > 0.75f && c.g < 0.3f && c.b < 0.35f; };
+  auto backdrop = [](Rgb c) { return c.r < 0.15f && c.g < 0.15f && c.b < 0.25f; };
+  auto not_blue = [](Rgb c) { return c.b < c.r + 0.2f; };
+  struct Case {
+    const char* what;
+    int x, y;
+    bool (*before)(Rgb);
+    bool (*after)(Rgb);
+  } cases[] = {
+      // Points 50 along a segment from its centre, clear of its label; a
+      // segment is 130 long across its spoke and 44 wide.
+      {"upper right segment", 542, 298, blue, not_blue},  // after, under the prize panel's shade
+      {"left segment, above its label", 225, 330, yellow, blue},
+      {"left segment, below its label", 225, 430, yellow, blue},
+      {"beside the left segment", 260, 380, red, red},
+      {"the wheel's top-left corner", 172, 162, red, backdrop},
+      {"below the wheel's bottom edge", 390, 640, backdrop, red},  // the turned square's corner
+  };
+  for (const Case& c : cases) {
+    const Rgb b = rgb(still, c.x, c.y), a = rgb(stopped, c.x, c.y);
+    EXPECT_TRUE(c.before(b)) << c.what << " before: " << b.r << " " << b.g << " " << b.b;
+    EXPECT_TRUE(c.after(a)) << c.what << " after: " << a.r << " " << a.g << " " << a.b;
+  }
+}
+
 TEST_F(Window, ScreenshotNamesStayInTheShotsFolder) {
   EXPECT_EQ(play("bad-name"), 2) << report_;
   EXPECT_NE(report_.find("plain file name"), std::string::npos) << report_;

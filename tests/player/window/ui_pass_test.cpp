@@ -159,6 +159,70 @@ TEST_F(UiPassTest, WorldRectanglesFollowTheCamera) {
   EXPECT_TRUE(near(gl.at(640, 360 - 80), kBackdrop));
 }
 
+// A 300 x 60 button turned upright at the centre, and on a world plane a
+// 1.6 x 0.4 bar turned the same way.
+Json turned_fixture() {
+  Json button = {{"name", "turned"},
+                 {"rect", rect(300, 60)},
+                 {"rotation", {0, 0, 90}},
+                 {"button", {{"color", {0.9, 0.2, 0.2, 1}}}},
+                 {"text", "Go"}};
+  Json canvas = {{"name", "canvas"}, {"rect", rect(1280, 720)}, {"children", Json::array({button})}};
+  Json bar = {{"name", "bar"}, {"rect", rect(1.6, 0.4)}, {"rotation", {0, 0, 90}},
+              {"sprite", {{"color", {1, 0.5, 0, 1}}}}};
+  Json plane = {{"name", "plane"},
+                {"rect", {{"size", {2, 2}}, {"pivot", {0.5, 0.5}}, {"world", true}}},
+                {"children", Json::array({bar})}};
+  return {{"objects", Json::array({canvas, plane})}};
+}
+
+TEST_F(UiPassTest, TurnedButtonIsDrawnAndClickedWhereItStands) {
+  start(turned_fixture());
+  draw();
+  gl.save("turned-button");
+  // Turned, the button spans x 610..670 and y 210..510.
+  const Color red{0.9f, 0.2f, 0.2f, 1};
+  struct Case {
+    int x, y;
+    bool button;
+  } cases[] = {
+      {640, 225, true},   // near its top end
+      {640, 495, true},   // near its bottom end
+      {760, 360, false},  // inside where it lay before it turned
+      {530, 360, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(near(gl.at(c.x, c.y), red), c.button) << c.x << "," << c.y;
+    EXPECT_EQ(pass->hit(*engine, gl.width(), gl.height(), {float(c.x), float(c.y)}).name(),
+              c.button ? "turned" : "")
+        << c.x << "," << c.y;
+  }
+  // The label turns with it: its white ink lies inside the upright strip.
+  int inside = 0, outside = 0;
+  for (int y = 300; y < 420; ++y)
+    for (int x = 560; x < 720; ++x) {
+      const Color c = gl.at(x, y);
+      if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) (x >= 610 && x < 670 ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(UiPassTest, TurnedWorldRectanglesTurnOnTheirPlane) {
+  start(turned_fixture());
+  gl.clear(kBackdrop);
+  // World x and y in [-4, 4] onto the picture: 160 pixels a unit across, 90 up.
+  const std::array<float, 16> vp{0.25f, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1};
+  pass->draw_world(*engine, vp);
+  gl.read();
+  // Upright the bar is 0.4 across (64 pixels) and 1.6 tall (144 pixels).
+  const Color orange{1, 0.5f, 0, 1};
+  EXPECT_TRUE(near(gl.at(640, 360), orange));
+  EXPECT_TRUE(near(gl.at(640, 360 - 60), orange));
+  EXPECT_TRUE(near(gl.at(640 + 50, 360), kBackdrop));
+  EXPECT_TRUE(near(gl.at(640 + 100, 360), kBackdrop));
+}
+
 TEST_F(UiPassTest, AnAdvertCoversTheScreenWhileShown) {
   start(fixture());
   engine->ads().script_load("reward");

@@ -107,8 +107,10 @@ int play_person(const PlayOptions& o, Player& player, const TypeRegistry& types,
   IntroSkipper skipper;
   SceneReloader reloader;
   const auto started = std::chrono::steady_clock::now();
+  loop.on_skip = [&](Engine& e) { skipper.after_frame(e); };
   loop.after_frame = [&](Engine& e) {
     if (o.skip_intro) skipper.after_frame(e);
+    else if (skipper.intro_began(e)) player.interface().notice("Enter skips the intro");
     if (!o.watch) return;
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (auto said = reloader.poll(e, now)) {

@@ -95,6 +95,9 @@ int run_interactive(Player& player, Engine& engine, const LoopOptions& options) 
       }
       if (player.interface().handle_event(engine, viewport, e)) continue;
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) pause_level(engine);
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && options.on_skip &&
+          (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+        options.on_skip(engine);
       if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
         pressed = player.interface().hit(engine, viewport,
                                          {static_cast<float>(e.button.x) * viewport.pixel_ratio,

@@ -19,6 +19,9 @@ struct LoopOptions {
   // After each frame, before it is drawn: the command's own additions
   // (a scene reloaded from disk, an intro skipped).
   std::function<void(Engine&)> after_frame;
+  // Enter, when nothing on screen takes it: the person asks to skip what
+  // is playing (a level's intro flight).
+  std::function<void(Engine&)> on_skip;
   // F12 saves the window's picture here as shot-NNN.png (empty: the
   // current folder).
   std::filesystem::path shots;

@@ -1,5 +1,6 @@
-// `--skip-intro`: the level's intro camera hands over at the start, once,
-// the way its own timer would, and nothing is stored for later runs.
+// Skipping the intro (`--skip-intro`, the player's Enter key): the level's
+// intro camera hands over at once, once, the way its own timer would, only
+// while it is flying, and nothing is stored for later runs.
 #include <gtest/gtest.h>
 
 #include "app/components.hpp"
@@ -20,6 +21,7 @@ class IntroSkip : public ::testing::Test {
     data.scene_files["level"] = std::filesystem::path(ZD_TEST_DIR) / "scenarios/fixtures/play-start.json";
     HeadlessSetup setup;
     setup.seed = 1;
+    setup.store = dir.path() / "store.db";
     engine = std::make_unique<Engine>(types, data, headless_parts(setup));
   }
   bool active(const std::string& id) { return engine->scene_context()->ids.at(id).active_self(); }
@@ -54,6 +56,44 @@ TEST_F(IntroSkip, TheCountDownAndRouteShowAtOnceAndTheIntroTimerIsGone) {
   engine->run_frame();
   EXPECT_EQ(skipper.after_frame(*engine), 1);
   EXPECT_FALSE(active("intro-camera"));
+}
+
+TEST_F(IntroSkip, AnIntroThatIsOverOrNeverShownIsLeftAlone) {
+  IntroSkipper skipper;
+  // Over: its own hand-over has been made; a second one would start the
+  // count-down again.
+  ASSERT_FALSE(engine->load_scene_now("level"));
+  seconds(30.5);
+  ASSERT_TRUE(active("countdown"));
+  engine->scene_context()->ids.at("countdown").set_active(false);
+  EXPECT_EQ(skipper.after_frame(*engine), 0);
+  EXPECT_FALSE(active("countdown"));
+
+  // Never shown: a level played before starts at its count-down on the
+  // sea route, which a hand-over would cover with the first route's markers.
+  engine->store().set_int("scenchang", 1);
+  ASSERT_FALSE(engine->load_scene_now("level"));
+  engine->run_frame();
+  EXPECT_FALSE(skipper.intro_began(*engine));
+  EXPECT_EQ(skipper.after_frame(*engine), 0);
+  EXPECT_TRUE(active("sea-markers"));
+  EXPECT_FALSE(active("route-markers"));
+}
+
+TEST_F(IntroSkip, APersonIsToldOnceForEachIntroThatBegins) {
+  IntroSkipper skipper;
+  ASSERT_FALSE(engine->load_scene_now("level"));
+  EXPECT_FALSE(skipper.intro_began(*engine)) << "not started yet";
+  engine->run_frame();
+  EXPECT_TRUE(skipper.intro_began(*engine));
+  seconds(1);
+  EXPECT_FALSE(skipper.intro_began(*engine));
+  // Asked for part-way through (the Enter key), the skip still hands over.
+  EXPECT_EQ(skipper.after_frame(*engine), 1);
+  EXPECT_TRUE(active("countdown"));
+  ASSERT_FALSE(engine->load_scene_now("level"));
+  engine->run_frame();
+  EXPECT_TRUE(skipper.intro_began(*engine)) << "a new start is a new intro";
 }
 
 TEST_F(IntroSkip, WithoutTheSkipTheIntroRunsItsThirtySeconds) {

@@ -52,6 +52,14 @@ class UiPassTest : public ::testing::Test {
     pass->draw(*engine, gl.width(), gl.height());
     gl.read();
   }
+  // World rectangles through a camera that maps world x and y in [-4, 4]
+  // onto the picture: 160 pixels a unit across, 90 up.
+  void draw_world() {
+    gl.clear(kBackdrop);
+    const std::array<float, 16> vp{0.25f, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1};
+    pass->draw_world(*engine, vp);
+    gl.read();
+  }
   void move_pointer(int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -147,11 +155,7 @@ TEST_F(UiPassTest, SliderFillsToItsValue) {
 
 TEST_F(UiPassTest, WorldRectanglesFollowTheCamera) {
   start(fixture());
-  gl.clear(kBackdrop);
-  // The camera maps world x and y in [-4, 4] onto the picture.
-  const std::array<float, 16> vp{0.25f, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1};
-  pass->draw_world(*engine, vp);
-  gl.read();
+  draw_world();
   // The 2 x 1 bar at the origin covers a quarter of the width around the centre.
   EXPECT_TRUE(near(gl.at(640, 360), {1, 0.5f, 0, 1}));
   EXPECT_TRUE(near(gl.at(640 + 140, 360), {1, 0.5f, 0, 1}));
@@ -210,11 +214,7 @@ TEST_F(UiPassTest, TurnedButtonIsDrawnAndClickedWhereItStands) {
 
 TEST_F(UiPassTest, TurnedWorldRectanglesTurnOnTheirPlane) {
   start(turned_fixture());
-  gl.clear(kBackdrop);
-  // World x and y in [-4, 4] onto the picture: 160 pixels a unit across, 90 up.
-  const std::array<float, 16> vp{0.25f, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1};
-  pass->draw_world(*engine, vp);
-  gl.read();
+  draw_world();
   // Upright the bar is 0.4 across (64 pixels) and 1.6 tall (144 pixels).
   const Color orange{1, 0.5f, 0, 1};
   EXPECT_TRUE(near(gl.at(640, 360), orange));

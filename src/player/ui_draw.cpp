@@ -207,7 +207,7 @@ void UiDraw::push(const Quad& q, Color c, float mode, float radius, float soft, 
 
 void UiDraw::turn(float degrees, float cx, float cy) {
   turned_ = degrees != 0;
-  const float r = degrees * 3.14159265358979f / 180;
+  const float r = degrees * kDegToRad;
   turn_cos_ = std::cos(r);
   turn_sin_ = std::sin(r);
   turn_cx_ = cx;
@@ -226,20 +226,19 @@ void UiDraw::push_part(const Quad& whole, const Quad& part, Color c, float radiu
 
 void UiDraw::panel(const Quad& q, Color c, float radius, float soft, bool covered) {
   if (c.a <= 0) return;
-  // Turned, the flat quad and the rim pieces lose the pixel grid and the
-  // axes they rely on; one whole quad keeps its edges smooth.
-  if (turned_) {
-    const Quad g = soft > 0 ? Quad{q.x0 - soft, q.y0 - soft, q.x1 + soft, q.y1 + soft} : q;
-    push(g, c, kPanel, radius + soft, soft, 0, 0, 0, 0);
-    return;
-  }
-  if (pixel_space_ && radius <= 0 && soft <= 0) {
+  if (pixel_space_ && !turned_ && radius <= 0 && soft <= 0) {
     flat(q, c);
     return;
   }
   // The shadow's blur reaches past the quad, so the quad grows by it.
   const Quad g = soft > 0 ? Quad{q.x0 - soft, q.y0 - soft, q.x1 + soft, q.y1 + soft} : q;
   const float r = radius + soft;
+  // Turned, the flat quad and the rim pieces lose the pixel grid and the
+  // axes they rely on; one whole quad keeps its edges smooth.
+  if (turned_) {
+    push(g, c, kPanel, r, soft, 0, 0, 0, 0);
+    return;
+  }
   // Only a rim as wide as the corner and the blur (plus a pixel of edge)
   // needs the rounded-edge shader; the inside is one flat colour, and it
   // is left out altogether where the caller covers it.

@@ -6,8 +6,6 @@
 namespace zd::ui {
 namespace {
 
-constexpr float kRadians = 3.14159265358979f / 180;
-
 // The frame a child's position is measured in: the centre of the nearest
 // ancestor rectangle, the scale and turn accumulated since then, and the
 // world root.
@@ -22,7 +20,7 @@ struct Frame {
 // Turns `v` counter-clockwise by `degrees`; no turn leaves it bit for bit.
 Vec2 turned(Vec2 v, float degrees) {
   if (degrees == 0) return v;
-  const float c = std::cos(degrees * kRadians), s = std::sin(degrees * kRadians);
+  const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
@@ -33,7 +31,7 @@ float screen_angle(const Quat& q) {
   if (q.x == 0 && q.y == 0 && q.z == 0) return 0;
   const float x = 1 - 2 * (q.y * q.y + q.z * q.z), y = 2 * (q.x * q.y + q.z * q.w);
   if (std::abs(x) < 1e-12f && std::abs(y) < 1e-12f) return 0;
-  return std::atan2(y, x) / kRadians;
+  return std::atan2(y, x) / kDegToRad;
 }
 
 // Into (-180, 180]. Turns that cancel out, or a whole turn, leave a
